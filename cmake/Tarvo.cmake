@@ -1,0 +1,38 @@
+# Adds every sub-folder of the current folder that has its own CMakeLists.txt.
+function(tarvo_add_subfolders)
+  file(GLOB filhos LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT filhos)
+  foreach(filho IN LISTS filhos)
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${filho}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${filho}/CMakeLists.txt")
+      add_subdirectory(${filho})
+    endif()
+  endforeach()
+endfunction()
+
+# A library made of every .cpp below the current folder (sub-folders with their own
+# CMakeLists.txt are left to those).
+function(tarvo_library nome)
+  file(GLOB_RECURSE fontes CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  add_library(${nome} STATIC ${fontes})
+  target_include_directories(${nome} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+endfunction()
+
+# A GoogleTest executable made of every .cpp below the current folder, registered with CTest.
+# Tests run with the reference-data folder, the source and binary folders and the test PKI
+# folder in their environment; FIXTURES names CTest fixtures they need (e.g. "pki").
+include(GoogleTest)
+find_package(GTest REQUIRED)
+set(TARVO_TEST_PKI "${PROJECT_BINARY_DIR}/pki")
+function(tarvo_test nome)
+  cmake_parse_arguments(T "" "" "LIBS;LABELS;FIXTURES" ${ARGN})
+  file(GLOB_RECURSE fontes CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  add_executable(${nome} ${fontes})
+  target_link_libraries(${nome} PRIVATE ${T_LIBS} tarvo_test_support GTest::gtest GTest::gmock)
+  target_include_directories(${nome} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  gtest_discover_tests(${nome}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      ENVIRONMENT "TARVO_REFDATA=${TARVO_REFDATA};TARVO_SOURCE=${PROJECT_SOURCE_DIR};TARVO_BIN=${PROJECT_BINARY_DIR};TARVO_TEST_PKI=${TARVO_TEST_PKI};QT_QPA_PLATFORM=offscreen"
+      LABELS "${T_LABELS}"
+      FIXTURES_REQUIRED "${T_FIXTURES}")
+endfunction()
