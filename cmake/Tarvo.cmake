@@ -29,10 +29,12 @@ function(tarvo_test nome)
   add_executable(${nome} ${fontes})
   target_link_libraries(${nome} PRIVATE ${T_LIBS} tarvo_test_support GTest::gtest GTest::gmock)
   target_include_directories(${nome} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  gtest_discover_tests(${nome}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      ENVIRONMENT "TARVO_REFDATA=${TARVO_REFDATA};TARVO_SOURCE=${PROJECT_SOURCE_DIR};TARVO_BIN=${PROJECT_BINARY_DIR};TARVO_TEST_PKI=${TARVO_TEST_PKI};QT_QPA_PLATFORM=offscreen"
-      LABELS "${T_LABELS}"
-      FIXTURES_REQUIRED "${T_FIXTURES}")
+  set(propriedades ENVIRONMENT "TARVO_REFDATA=${TARVO_REFDATA};TARVO_SOURCE=${PROJECT_SOURCE_DIR};TARVO_BIN=${PROJECT_BINARY_DIR};TARVO_TEST_PKI=${TARVO_TEST_PKI};QT_QPA_PLATFORM=offscreen")
+  if(T_LABELS)
+    list(APPEND propriedades LABELS "${T_LABELS}")
+  endif()
+  if(T_FIXTURES)
+    list(APPEND propriedades FIXTURES_REQUIRED "${T_FIXTURES}")
+  endif()
+  gtest_discover_tests(${nome} DISCOVERY_TIMEOUT 60 PROPERTIES ${propriedades})
 endfunction()

@@ -1,0 +1,467 @@
+#include "db/Consulta.h"
+
+#include "db/Conexao.h"
+#include "db/ParametrosNomeados.h"
+#include "db/StatusFirebird.h"
+#include "db/Transacao.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace tarvo::db {
+
+namespace {
+
+constexpr short kCharsetUtf8 = 4;
+constexpr short kBlobTexto = 1;
+
+struct Descritor {
+    XSQLDA* sqlda = nullptr;
+
+    ~Descritor() { std::free(sqlda); }
+    void aloca(int n)
+    {
+        std::free(sqlda);
+        sqlda = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n < 1 ? 1 : n)));
+        sqlda->version = SQLDA_VERSION1;
+        sqlda->sqln = static_cast<ISC_SHORT>(n < 1 ? 1 : n);
+    }
+    int usados() const { return sqlda ? sqlda->sqld : 0; }
+    XSQLVAR& var(int i) const { return sqlda->sqlvar[i]; }
+};
+
+QString nomeDoVar(const char* texto, short tamanho)
+{
+    return QString::fromUtf8(texto, tamanho).trimmed();
+}
+
+ISC_QUAD gravaBlob(Transacao& t, const QByteArray& dados)
+{
+    ISC_STATUS_ARRAY status;
+    isc_blob_handle blob = 0;
+    ISC_QUAD id{};
+    isc_create_blob2(status, t.conexao().handle(), t.handle(), &blob, &id, 0, nullptr);
+    verificaStatus(status, QStringLiteral("Erro ao gravar dado longo"));
+    constexpr qsizetype kSegmento = 32000;
+    for (qsizetype pos = 0; pos < dados.size(); pos += kSegmento) {
+        const auto tamanho = static_cast<unsigned short>(std::min(kSegmento, dados.size() - pos));
+        isc_put_segment(status, &blob, tamanho, dados.constData() + pos);
+        if (status[0] == 1 && status[1] != 0) {
+            ISC_STATUS_ARRAY ignorado;
+            isc_cancel_blob(ignorado, &blob);
+            verificaStatus(status, QStringLiteral("Erro ao gravar dado longo"));
+        }
+    }
+    isc_close_blob(status, &blob);
+    verificaStatus(status, QStringLiteral("Erro ao gravar dado longo"));
+    return id;
+}
+
+QByteArray leBlob(Transacao& t, ISC_QUAD id)
+{
+    ISC_STATUS_ARRAY status;
+    isc_blob_handle blob = 0;
+    isc_open_blob2(status, t.conexao().handle(), t.handle(), &blob, &id, 0, nullptr);
+    verificaStatus(status, QStringLiteral("Erro ao ler dado longo"));
+    QByteArray dados;
+    char segmento[32768];
+    for (;;) {
+        unsigned short lidos = 0;
+        const ISC_STATUS r = isc_get_segment(status, &blob, &lidos, sizeof segmento, segmento);
+        if (r == 0 || r == isc_segment) {
+            dados.append(segmento, lidos);
+            continue;
+        }
+        if (r == isc_segstr_eof)
+            break;
+        verificaStatus(status, QStringLiteral("Erro ao ler dado longo"));
+        break;
+    }
+    isc_close_blob(status, &blob);
+    return dados;
+}
+
+QByteArray textoDoValor(const QVariant& valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::QDate:
+        return valor.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    case QMetaType::QDateTime:
+        return valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::QTime:
+        return valor.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(valor.toDouble(), 'g', 17);
+    case QMetaType::Bool:
+        return valor.toBool() ? QByteArrayLiteral("TRUE") : QByteArrayLiteral("FALSE");
+    case QMetaType::QByteArray:
+        return valor.toByteArray();
+    default:
+        return valor.toString().toUtf8();
+    }
+}
+
+double escala(qint64 valor, short sqlscale)
+{
+    return static_cast<double>(valor) / std::pow(10.0, -sqlscale);
+}
+
+}  // namespace
+
+struct Consulta::Privado {
+    explicit Privado(Transacao& t) : transacao(t) {}
+
+    Transacao& transacao;
+    QString sql;
+    isc_stmt_handle stmt = 0;
+    int tipoComando = 0;
+    bool cursorAberto = false;
+    bool linhaUnicaPendente = false;
+    bool temLinha = false;
+    QStringList nomesParametros;
+    std::vector<QVariant> valoresParametros;
+    std::vector<QByteArray> dadosParametros;
+    std::vector<ISC_QUAD> blobsParametros;
+    std::vector<short> nulosParametros;
+    Descritor entrada;
+    Descritor saida;
+    std::vector<QByteArray> buffers;
+    std::vector<short> nulos;
+
+    void libera()
+    {
+        if (stmt) {
+            ISC_STATUS_ARRAY status;
+            isc_dsql_free_statement(status, &stmt, DSQL_drop);
+            stmt = 0;
+        }
+        cursorAberto = false;
+        linhaUnicaPendente = false;
+        temLinha = false;
+    }
+
+    void preparaSaida()
+    {
+        buffers.assign(static_cast<size_t>(saida.usados()), {});
+        nulos.assign(static_cast<size_t>(saida.usados()), 0);
+        for (int i = 0; i < saida.usados(); ++i) {
+            XSQLVAR& v = saida.var(i);
+            int tamanho = v.sqllen;
+            if ((v.sqltype & ~1) == SQL_VARYING)
+                tamanho += 2;
+            buffers[size_t(i)].resize(tamanho + 1);
+            v.sqldata = buffers[size_t(i)].data();
+            v.sqlind = &nulos[size_t(i)];
+            v.sqltype = static_cast<short>(v.sqltype | 1);
+        }
+    }
+
+    void leTipoComando()
+    {
+        const char pedido[] = {isc_info_sql_stmt_type};
+        char resposta[16];
+        ISC_STATUS_ARRAY status;
+        isc_dsql_sql_info(status, &stmt, sizeof pedido, pedido, sizeof resposta, resposta);
+        verificaStatus(status, QStringLiteral("Erro ao preparar comando"));
+        const short tamanho = static_cast<short>(isc_vax_integer(resposta + 1, 2));
+        tipoComando = static_cast<int>(isc_vax_integer(resposta + 3, tamanho));
+    }
+
+    void montaEntrada()
+    {
+        const int n = entrada.usados();
+        dadosParametros.assign(size_t(n), {});
+        blobsParametros.assign(size_t(n), ISC_QUAD{});
+        nulosParametros.assign(size_t(n), 0);
+        for (int i = 0; i < n; ++i) {
+            XSQLVAR& v = entrada.var(i);
+            const QVariant& valor = valoresParametros[size_t(i)];
+            const short tipoOriginal = static_cast<short>(v.sqltype & ~1);
+            v.sqlind = &nulosParametros[size_t(i)];
+            if (valor.isNull() || !valor.isValid()) {
+                nulosParametros[size_t(i)] = -1;
+                v.sqltype = static_cast<short>(tipoOriginal | 1);
+                continue;
+            }
+            if (tipoOriginal == SQL_BLOB) {
+                QByteArray dados = valor.typeId() == QMetaType::QByteArray ? valor.toByteArray()
+                                                                           : valor.toString().toUtf8();
+                blobsParametros[size_t(i)] = gravaBlob(transacao, dados);
+                v.sqltype = SQL_BLOB | 1;
+                v.sqldata = reinterpret_cast<char*>(&blobsParametros[size_t(i)]);
+                v.sqllen = sizeof(ISC_QUAD);
+                continue;
+            }
+            dadosParametros[size_t(i)] = textoDoValor(valor);
+            v.sqltype = SQL_TEXT | 1;
+            v.sqlsubtype = kCharsetUtf8;
+            v.sqlscale = 0;
+            v.sqllen = static_cast<ISC_SHORT>(dadosParametros[size_t(i)].size());
+            v.sqldata = dadosParametros[size_t(i)].data();
+        }
+    }
+};
+
+Consulta::Consulta(Transacao& transacao) : d(std::make_unique<Privado>(transacao)) {}
+
+Consulta::~Consulta() { d->libera(); }
+
+const QString& Consulta::sql() const { return d->sql; }
+Transacao& Consulta::transacao() { return d->transacao; }
+
+void Consulta::prepara(const QString& sql)
+{
+    d->libera();
+    d->sql = sql;
+    const ComandoPosicional comando = converteParametrosNomeados(sql);
+    d->nomesParametros = comando.nomes;
+    d->valoresParametros.assign(size_t(comando.nomes.size()), QVariant());
+
+    ISC_STATUS_ARRAY status;
+    isc_dsql_allocate_statement(status, d->transacao.conexao().handle(), &d->stmt);
+    verificaStatus(status, QStringLiteral("Erro ao preparar comando"));
+
+    d->saida.aloca(20);
+    const QByteArray texto = comando.sql.toUtf8();
+    isc_dsql_prepare(status, d->transacao.handle(), &d->stmt, 0, texto.constData(), SQL_DIALECT_V6, d->saida.sqlda);
+    if (status[0] == 1 && status[1] != 0) {
+        ISC_STATUS_ARRAY copia;
+        std::memcpy(copia, status, sizeof copia);
+        d->libera();
+        verificaStatus(copia, QStringLiteral("Erro no comando SQL"));
+    }
+    if (d->saida.sqlda->sqld > d->saida.sqlda->sqln) {
+        const int n = d->saida.sqlda->sqld;
+        d->saida.aloca(n);
+        isc_dsql_describe(status, &d->stmt, SQL_DIALECT_V6, d->saida.sqlda);
+        verificaStatus(status, QStringLiteral("Erro ao preparar comando"));
+    }
+    d->preparaSaida();
+
+    d->entrada.aloca(int(comando.nomes.size()));
+    isc_dsql_describe_bind(status, &d->stmt, SQL_DIALECT_V6, d->entrada.sqlda);
+    verificaStatus(status, QStringLiteral("Erro ao preparar parâmetros"));
+    if (d->entrada.sqlda->sqld > d->entrada.sqlda->sqln) {
+        d->entrada.aloca(d->entrada.sqlda->sqld);
+        isc_dsql_describe_bind(status, &d->stmt, SQL_DIALECT_V6, d->entrada.sqlda);
+        verificaStatus(status, QStringLiteral("Erro ao preparar parâmetros"));
+    }
+    if (d->entrada.usados() != comando.nomes.size()) {
+        d->libera();
+        throw ErroBanco(QStringLiteral("Erro no comando SQL: parâmetros não reconhecidos\n") + sql);
+    }
+    d->leTipoComando();
+}
+
+void Consulta::defineParametro(const QString& nome, const QVariant& valor)
+{
+    const QString chave = nome.toUpper();
+    bool achou = false;
+    for (qsizetype i = 0; i < d->nomesParametros.size(); ++i) {
+        if (d->nomesParametros[i] == chave) {
+            d->valoresParametros[size_t(i)] = valor;
+            achou = true;
+        }
+    }
+    if (!achou)
+        throw ErroBanco(QStringLiteral("Parâmetro inexistente: ") + nome);
+}
+
+void Consulta::executa()
+{
+    if (!d->stmt)
+        throw ErroBanco(QStringLiteral("Comando não preparado."));
+    fecha();
+    d->montaEntrada();
+    ISC_STATUS_ARRAY status;
+    XSQLDA* entrada = d->entrada.usados() > 0 ? d->entrada.sqlda : nullptr;
+    const bool consulta = d->tipoComando == isc_info_sql_stmt_select ||
+                          d->tipoComando == isc_info_sql_stmt_select_for_upd;
+    if (consulta) {
+        isc_dsql_execute(status, d->transacao.handle(), &d->stmt, SQL_DIALECT_V6, entrada);
+        verificaStatus(status, QStringLiteral("Erro ao executar consulta"));
+        d->cursorAberto = true;
+    } else {
+        XSQLDA* saida = d->saida.usados() > 0 ? d->saida.sqlda : nullptr;
+        isc_dsql_execute2(status, d->transacao.handle(), &d->stmt, SQL_DIALECT_V6, entrada, saida);
+        verificaStatus(status, QStringLiteral("Erro ao executar comando"));
+        d->linhaUnicaPendente = saida != nullptr;
+    }
+}
+
+bool Consulta::proximo()
+{
+    if (d->linhaUnicaPendente) {
+        d->linhaUnicaPendente = false;
+        d->temLinha = true;
+        return true;
+    }
+    if (!d->cursorAberto) {
+        d->temLinha = false;
+        return false;
+    }
+    ISC_STATUS_ARRAY status;
+    const ISC_STATUS r = isc_dsql_fetch(status, &d->stmt, SQL_DIALECT_V6, d->saida.sqlda);
+    if (r == 100) {
+        fecha();
+        return false;
+    }
+    verificaStatus(status, QStringLiteral("Erro ao ler registros"));
+    d->temLinha = true;
+    return true;
+}
+
+void Consulta::fecha()
+{
+    if (d->cursorAberto) {
+        ISC_STATUS_ARRAY status;
+        isc_dsql_free_statement(status, &d->stmt, DSQL_close);
+        d->cursorAberto = false;
+    }
+    d->linhaUnicaPendente = false;
+    d->temLinha = false;
+}
+
+int Consulta::colunas() const { return d->saida.usados(); }
+
+QString Consulta::nomeColuna(int i) const
+{
+    const XSQLVAR& v = d->saida.var(i);
+    return nomeDoVar(v.aliasname, v.aliasname_length).toUpper();
+}
+
+QString Consulta::tabelaColuna(int i) const
+{
+    const XSQLVAR& v = d->saida.var(i);
+    return nomeDoVar(v.relname, v.relname_length);
+}
+
+QString Consulta::campoColuna(int i) const
+{
+    const XSQLVAR& v = d->saida.var(i);
+    return nomeDoVar(v.sqlname, v.sqlname_length);
+}
+
+int Consulta::indiceColuna(const QString& nome) const
+{
+    const QString chave = nome.toUpper();
+    for (int i = 0; i < colunas(); ++i)
+        if (nomeColuna(i) == chave)
+            return i;
+    return -1;
+}
+
+QVariant Consulta::valor(const QString& nome) const
+{
+    const int i = indiceColuna(nome);
+    if (i < 0)
+        throw ErroBanco(QStringLiteral("Campo inexistente na consulta: ") + nome);
+    return valor(i);
+}
+
+QVariant Consulta::valor(int i) const
+{
+    if (!d->temLinha)
+        throw ErroBanco(QStringLiteral("Não há registro atual na consulta."));
+    const XSQLVAR& v = d->saida.var(i);
+    if (d->nulos[size_t(i)] < 0)
+        return {};
+    const char* dados = v.sqldata;
+    switch (v.sqltype & ~1) {
+    case SQL_TEXT: {
+        QString texto = QString::fromUtf8(dados, v.sqllen);
+        while (texto.endsWith(QLatin1Char(' ')))
+            texto.chop(1);
+        return texto;
+    }
+    case SQL_VARYING: {
+        short tamanho;
+        std::memcpy(&tamanho, dados, sizeof tamanho);
+        return QString::fromUtf8(dados + 2, tamanho);
+    }
+    case SQL_SHORT: {
+        short n;
+        std::memcpy(&n, dados, sizeof n);
+        return v.sqlscale < 0 ? QVariant(escala(n, v.sqlscale)) : QVariant(qint64(n));
+    }
+    case SQL_LONG: {
+        ISC_LONG n;
+        std::memcpy(&n, dados, sizeof n);
+        return v.sqlscale < 0 ? QVariant(escala(n, v.sqlscale)) : QVariant(qint64(n));
+    }
+    case SQL_INT64: {
+        ISC_INT64 n;
+        std::memcpy(&n, dados, sizeof n);
+        return v.sqlscale < 0 ? QVariant(escala(n, v.sqlscale)) : QVariant(qint64(n));
+    }
+    case SQL_FLOAT: {
+        float f;
+        std::memcpy(&f, dados, sizeof f);
+        return double(f);
+    }
+    case SQL_DOUBLE: {
+        double f;
+        std::memcpy(&f, dados, sizeof f);
+        return f;
+    }
+    case SQL_BOOLEAN:
+        return *reinterpret_cast<const unsigned char*>(dados) != 0;
+    case SQL_TYPE_DATE: {
+        struct tm t{};
+        isc_decode_sql_date(reinterpret_cast<const ISC_DATE*>(dados), &t);
+        return QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+    }
+    case SQL_TYPE_TIME: {
+        const ISC_TIME tempo = *reinterpret_cast<const ISC_TIME*>(dados);
+        return QTime::fromMSecsSinceStartOfDay(int(tempo / 10));
+    }
+    case SQL_TIMESTAMP: {
+        const auto* ts = reinterpret_cast<const ISC_TIMESTAMP*>(dados);
+        struct tm t{};
+        isc_decode_sql_date(&ts->timestamp_date, &t);
+        return QDateTime(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday),
+                         QTime::fromMSecsSinceStartOfDay(int(ts->timestamp_time / 10)));
+    }
+    case SQL_BLOB: {
+        ISC_QUAD id;
+        std::memcpy(&id, dados, sizeof id);
+        const QByteArray conteudo = leBlob(d->transacao, id);
+        if (v.sqlsubtype == kBlobTexto)
+            return QString::fromUtf8(conteudo);
+        return conteudo;
+    }
+    default:
+        throw ErroBanco(QStringLiteral("Tipo de campo não suportado: ") + nomeColuna(i));
+    }
+}
+
+int Consulta::linhasAfetadas() const
+{
+    const char pedido[] = {isc_info_sql_records};
+    char resposta[64];
+    ISC_STATUS_ARRAY status;
+    isc_dsql_sql_info(status, &d->stmt, sizeof pedido, pedido, sizeof resposta, resposta);
+    verificaStatus(status, QStringLiteral("Erro ao contar registros alterados"));
+    if (resposta[0] != isc_info_sql_records)
+        return 0;
+    int total = 0;
+    for (const char* p = resposta + 3; *p != isc_info_end;) {
+        const char item = *p++;
+        const short tamanho = static_cast<short>(isc_vax_integer(p, 2));
+        p += 2;
+        const int quantidade = static_cast<int>(isc_vax_integer(p, tamanho));
+        p += tamanho;
+        if (item == isc_info_req_insert_count || item == isc_info_req_update_count ||
+            item == isc_info_req_delete_count)
+            total += quantidade;
+    }
+    return total;
+}
+
+}  // namespace tarvo::db

@@ -1,0 +1,112 @@
+#include "db/Consulta.h"
+#include "db/ErroBanco.h"
+#include "db/Transacao.h"
+#include "support/BancoTemporario.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+
+namespace {
+
+class ConsultaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        banco.conexao().executa(QStringLiteral(
+            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), SIGLA CHAR(4), "
+            "VALOR NUMERIC(15,2), DATA DATE, MOMENTO TIMESTAMP, TEXTO BLOB SUB_TYPE TEXT)"));
+    }
+    teste::BancoTemporario banco;
+};
+
+TEST_F(ConsultaTest, GravaELeCadaTipoPorParametros)
+{
+    const QString longo = QString(70000, QLatin1Char('x')) + QStringLiteral("ção");
+    banco.conexao().executa(
+        QStringLiteral("INSERT INTO T VALUES (:id, :nome, :sigla, :valor, :data, :momento, :texto)"),
+        {{QStringLiteral("id"), 1}, {QStringLiteral("nome"), QStringLiteral("São Paulo 'x'")},
+         {QStringLiteral("sigla"), QStringLiteral("SP")}, {QStringLiteral("valor"), 1234.56},
+         {QStringLiteral("data"), QDate(2026, 3, 14)},
+         {QStringLiteral("momento"), QDateTime(QDate(2026, 3, 14), QTime(10, 20, 30, 400))},
+         {QStringLiteral("texto"), longo}});
+
+    db::Transacao t(banco.conexao());
+    t.inicia();
+    db::Consulta q(t);
+    q.prepara(QStringLiteral("SELECT ID, NOME, SIGLA, VALOR, DATA, MOMENTO, TEXTO, NULL AS NADA FROM T "
+                             "WHERE NOME = :nome AND ID = :id -- :comentario"));
+    q.defineParametro(QStringLiteral("nome"), QStringLiteral("São Paulo 'x'"));
+    q.defineParametro(QStringLiteral("ID"), 1);
+    q.executa();
+    ASSERT_TRUE(q.proximo());
+    EXPECT_EQ(q.valor(QStringLiteral("id")).toLongLong(), 1);
+    EXPECT_EQ(q.valor(QStringLiteral("nome")).toString(), QStringLiteral("São Paulo 'x'"));
+    EXPECT_EQ(q.valor(QStringLiteral("sigla")).toString(), QStringLiteral("SP"));
+    EXPECT_DOUBLE_EQ(q.valor(QStringLiteral("valor")).toDouble(), 1234.56);
+    EXPECT_EQ(q.valor(QStringLiteral("data")).toDate(), QDate(2026, 3, 14));
+    EXPECT_EQ(q.valor(QStringLiteral("momento")).toDateTime(), QDateTime(QDate(2026, 3, 14), QTime(10, 20, 30, 400)));
+    EXPECT_EQ(q.valor(QStringLiteral("texto")).toString(), longo);
+    EXPECT_FALSE(q.valor(QStringLiteral("nada")).isValid());
+    EXPECT_EQ(q.tabelaColuna(1), QStringLiteral("T"));
+    EXPECT_FALSE(q.proximo());
+}
+
+TEST_F(ConsultaTest, ErrosDeSqlEChaveDuplicadaViramErroBanco)
+{
+    banco.conexao().executa(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+    try {
+        banco.conexao().executa(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+        FAIL() << "chave duplicada aceita";
+    } catch (const db::ErroBanco& e) {
+        EXPECT_TRUE(e.chaveDuplicada());
+    }
+    EXPECT_THROW(banco.conexao().executa(QStringLiteral("SELEC 1 FROM T")), db::ErroBanco);
+}
+
+TEST_F(ConsultaTest, TransacoesIndependentesNaMesmaConexao)
+{
+    db::Transacao a(banco.conexao());
+    db::Transacao b(banco.conexao());
+    a.inicia();
+    db::Consulta insere(a);
+    insere.prepara(QStringLiteral("INSERT INTO T (ID) VALUES (7)"));
+    insere.executa();
+    EXPECT_EQ(insere.linhasAfetadas(), 1);
+    a.rollback();
+
+    b.inicia();
+    db::Consulta conta(b);
+    conta.prepara(QStringLiteral("SELECT COUNT(*) FROM T"));
+    conta.executa();
+    ASSERT_TRUE(conta.proximo());
+    EXPECT_EQ(conta.valor(0).toLongLong(), 0);
+}
+
+TEST_F(ConsultaTest, LinhaBloqueadaPorOutraConexaoFalhaEmSegundos)
+{
+    banco.conexao().executa(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (1, 'A')"));
+    db::Conexao outra(banco.parametros());
+    outra.conecta();
+
+    db::Transacao segura(banco.conexao());
+    segura.inicia();
+    db::Consulta trava(segura);
+    trava.prepara(QStringLiteral("UPDATE T SET NOME = 'B' WHERE ID = 1"));
+    trava.executa();
+
+    db::Transacao concorrente(outra);
+    concorrente.inicia();
+    db::Consulta tenta(concorrente);
+    tenta.prepara(QStringLiteral("UPDATE T SET NOME = 'C' WHERE ID = 1"));
+    try {
+        tenta.executa();
+        FAIL() << "atualização concorrente aceita";
+    } catch (const db::ErroBanco& e) {
+        EXPECT_TRUE(e.bloqueio()) << e.what();
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("em uso por outra estação")));
+    }
+}
+
+}  // namespace
