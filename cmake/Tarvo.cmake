@@ -18,8 +18,8 @@ function(tarvo_library nome)
 endfunction()
 
 # A GoogleTest executable made of every .cpp below the current folder, registered with CTest.
-# Tests run with the reference-data folder, the source and binary folders and the test PKI
-# folder in their environment; FIXTURES names CTest fixtures they need (e.g. "pki").
+# The folders a test needs (reference data, sources, build, test PKI) are compiled into
+# tests/support (Ambiente.h); FIXTURES names CTest fixtures they need (e.g. "pki").
 include(GoogleTest)
 find_package(GTest REQUIRED)
 set(TARVO_TEST_PKI "${PROJECT_BINARY_DIR}/pki")
@@ -29,7 +29,7 @@ function(tarvo_test nome)
   add_executable(${nome} ${fontes})
   target_link_libraries(${nome} PRIVATE ${T_LIBS} tarvo_test_support GTest::gtest GTest::gmock)
   target_include_directories(${nome} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  set(propriedades ENVIRONMENT "TARVO_REFDATA=${TARVO_REFDATA};TARVO_SOURCE=${PROJECT_SOURCE_DIR};TARVO_BIN=${PROJECT_BINARY_DIR};TARVO_TEST_PKI=${TARVO_TEST_PKI};QT_QPA_PLATFORM=offscreen")
+  set(propriedades TIMEOUT 600)
   if(T_LABELS)
     list(APPEND propriedades LABELS "${T_LABELS}")
   endif()

@@ -1,6 +1,5 @@
 #include "support/Ambiente.h"
 
-#include <QDir>
 #include <QProcessEnvironment>
 
 namespace tarvo::teste {
@@ -13,10 +12,10 @@ QString variavel(const char* nome, const QString& padrao = {})
 }
 }  // namespace
 
-QString pastaRefData() { return variavel("TARVO_REFDATA", QDir::currentPath() + QStringLiteral("/../shared")); }
-QString pastaFontes() { return variavel("TARVO_SOURCE", QDir::currentPath()); }
-QString pastaBinarios() { return variavel("TARVO_BIN", QDir::currentPath()); }
-QString pastaPki() { return variavel("TARVO_TEST_PKI"); }
+QString pastaRefData() { return variavel("TARVO_REFDATA", QStringLiteral(TARVO_REFDATA_PADRAO)); }
+QString pastaFontes() { return variavel("TARVO_SOURCE", QStringLiteral(TARVO_SOURCE_PADRAO)); }
+QString pastaBinarios() { return variavel("TARVO_BIN", QStringLiteral(TARVO_BIN_PADRAO)); }
+QString pastaPki() { return variavel("TARVO_TEST_PKI", QStringLiteral(TARVO_TEST_PKI_PADRAO)); }
 QString senhaPfx() { return variavel("TARVO_TESTE_SENHA_PFX", QStringLiteral("1234")); }
 
 }  // namespace tarvo::teste

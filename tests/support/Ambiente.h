@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Folders a test run is given by CTest (see cmake/Tarvo.cmake).
+// Folders of a test run: the build's own, unless the environment names others.
 namespace tarvo::teste {
 
 QString pastaRefData();   // ../shared: schemas/, data/, samples/, layouts/
