@@ -1,0 +1,138 @@
+#include "db/Conexao.h"
+#include "db/DataSet.h"
+#include "db/ErroBanco.h"
+#include "db/Transacao.h"
+#include "db/Consulta.h"
+#include "support/BancoTemporario.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using Estado = db::DataSet::Estado;
+
+namespace {
+
+class DataSetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        banco.conexao().executa(QStringLiteral(
+            "CREATE TABLE CLI (COD_EMP INTEGER NOT NULL, COD_CLI INTEGER NOT NULL, NOME_CLI VARCHAR(60), "
+            "ATIVO VARCHAR(1) DEFAULT 'S', PRIMARY KEY (COD_EMP, COD_CLI))"));
+        banco.conexao().executa(QStringLiteral("INSERT INTO CLI (COD_EMP, COD_CLI, NOME_CLI) VALUES (1, 1, 'ANA')"));
+        banco.conexao().executa(QStringLiteral("INSERT INTO CLI (COD_EMP, COD_CLI, NOME_CLI) VALUES (2, 1, 'OUTRA EMPRESA')"));
+        dados.defineSql(QStringLiteral("SELECT C.*, 'x' AS CALCULADO FROM CLI C WHERE C.COD_EMP = :emp ORDER BY COD_CLI"));
+        dados.defineTabelaAtualizacao(QStringLiteral("CLI"), {QStringLiteral("COD_EMP"), QStringLiteral("COD_CLI")});
+        dados.defineParametro(QStringLiteral("emp"), 1);
+        QObject::connect(&dados, &db::DataSet::estadoMudou, [this](Estado e) { estados.push_back(e); });
+    }
+
+    QVariant leNome(int emp, int cod)
+    {
+        db::Transacao t(banco.conexao());
+        t.inicia();
+        db::Consulta q(t);
+        q.prepara(QStringLiteral("SELECT NOME_CLI FROM CLI WHERE COD_EMP = :e AND COD_CLI = :c"));
+        q.defineParametro(QStringLiteral("e"), emp);
+        q.defineParametro(QStringLiteral("c"), cod);
+        q.executa();
+        return q.proximo() ? q.valor(0) : QVariant(QStringLiteral("<ausente>"));
+    }
+
+    teste::BancoTemporario banco;
+    db::DataSet dados{banco.conexao()};
+    std::vector<Estado> estados;
+};
+
+TEST_F(DataSetTest, IncluiAlteraEExcluiComGanchosEEstados)
+{
+    dados.aoNovoRegistro = [](db::DataSet& d) {
+        d.defineValor(QStringLiteral("COD_EMP"), 1);
+        d.defineValor(QStringLiteral("COD_CLI"), 2);
+    };
+    int gravados = 0;
+    dados.aposGravar = [&](db::DataSet&) { ++gravados; };
+    dados.abre();
+    ASSERT_EQ(dados.quantidade(), 1);
+
+    dados.insere();
+    EXPECT_EQ(dados.estado(), Estado::Inserindo);
+    dados.defineValor(QStringLiteral("NOME_CLI"), QStringLiteral("BRUNO"));
+    dados.grava();
+    EXPECT_EQ(gravados, 1);
+    EXPECT_EQ(leNome(1, 2).toString(), QStringLiteral("BRUNO"));
+    EXPECT_EQ(dados.linhaAtual(), 1);
+
+    dados.atualiza();
+    EXPECT_EQ(dados.valor(QStringLiteral("COD_CLI")).toInt(), 2) << "atualizar volta ao mesmo registro";
+    EXPECT_EQ(dados.valor(QStringLiteral("ATIVO")).toString(), QStringLiteral("S")) << "padrão da tabela";
+
+    dados.defineValor(QStringLiteral("NOME_CLI"), QStringLiteral("BRUNO S"));
+    EXPECT_EQ(dados.estado(), Estado::Editando);
+    dados.cancela();
+    EXPECT_EQ(dados.valor(QStringLiteral("NOME_CLI")).toString(), QStringLiteral("BRUNO"));
+
+    dados.edita();
+    dados.defineValor(QStringLiteral("NOME_CLI"), QStringLiteral("BRUNO S"));
+    dados.grava();
+    EXPECT_EQ(leNome(1, 2).toString(), QStringLiteral("BRUNO S"));
+
+    dados.primeiro();
+    dados.exclui();
+    EXPECT_EQ(leNome(1, 1).toString(), QStringLiteral("<ausente>"));
+    EXPECT_EQ(leNome(2, 1).toString(), QStringLiteral("OUTRA EMPRESA")) << "a chave inteira limita a exclusão";
+    EXPECT_EQ(dados.quantidade(), 1);
+
+    const std::vector<Estado> esperado{Estado::Navegando, Estado::Inserindo, Estado::Navegando, Estado::Fechado,
+                                       Estado::Navegando, Estado::Editando,  Estado::Navegando, Estado::Editando,
+                                       Estado::Navegando};
+    EXPECT_EQ(estados, esperado);
+}
+
+TEST_F(DataSetTest, RecusaDoAntesGravarMantemEdicao)
+{
+    dados.antesGravar = [](db::DataSet& d) {
+        if (d.valor(QStringLiteral("NOME_CLI")).toString().isEmpty())
+            throw db::ErroBanco(QStringLiteral("Informe o nome"));
+    };
+    dados.abre();
+    dados.edita();
+    dados.defineValor(QStringLiteral("NOME_CLI"), QString());
+    EXPECT_THROW(dados.grava(), db::ErroBanco);
+    EXPECT_EQ(dados.estado(), Estado::Editando);
+    EXPECT_EQ(leNome(1, 1).toString(), QStringLiteral("ANA"));
+}
+
+TEST_F(DataSetTest, RegistroExcluidoOuTravadoPorOutraEstacao)
+{
+    dados.abre();
+    banco.conexao().executa(QStringLiteral("DELETE FROM CLI WHERE COD_EMP = 1 AND COD_CLI = 1"));
+    dados.defineValor(QStringLiteral("NOME_CLI"), QStringLiteral("X"));
+    try {
+        dados.grava();
+        FAIL();
+    } catch (const db::ErroBanco& e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("alterado ou excluído por outro usuário")));
+    }
+    dados.cancela();
+
+    banco.conexao().executa(QStringLiteral("INSERT INTO CLI (COD_EMP, COD_CLI, NOME_CLI) VALUES (1, 1, 'ANA')"));
+    dados.atualiza();
+    db::Conexao outra(banco.parametros());
+    outra.conecta();
+    db::Transacao trava(outra);
+    trava.inicia();
+    db::Consulta q(trava);
+    q.prepara(QStringLiteral("UPDATE CLI SET NOME_CLI = 'Z' WHERE COD_EMP = 1 AND COD_CLI = 1"));
+    q.executa();
+    dados.defineValor(QStringLiteral("NOME_CLI"), QStringLiteral("Y"));
+    try {
+        dados.grava();
+        FAIL();
+    } catch (const db::ErroBanco& e) {
+        EXPECT_TRUE(e.bloqueio());
+    }
+    EXPECT_EQ(dados.estado(), Estado::Editando) << "a edição não se perde";
+}
+
+}  // namespace
