@@ -1,0 +1,7 @@
+-- Versões do banco aplicadas; a mais recente é a de maior IDVERSAO.
+CREATE TABLE VERSAO (
+    IDVERSAO INTEGER NOT NULL,
+    NUM_VERSAO VARCHAR(20),
+    NUM_RELEASE VARCHAR(20),
+    CONSTRAINT PK_VERSAO PRIMARY KEY (IDVERSAO)
+);
