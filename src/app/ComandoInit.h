@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvo {
+
+// "tarvo init": creates or upgrades the application home and its database. The new
+// database's administrator comes from TARVO_ADMIN_USUARIO / TARVO_ADMIN_SENHA or, on a
+// terminal, from a prompt.
+int executaComandoInit(const QString& pastaAplicacao, const QString& pastaRefData);
+
+}  // namespace tarvo

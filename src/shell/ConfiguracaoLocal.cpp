@@ -1,0 +1,47 @@
+#include "shell/ConfiguracaoLocal.h"
+
+#include "comum/ArquivoIni.h"
+#include "comum/Caminhos.h"
+
+#include <QFile>
+
+namespace tarvo {
+
+namespace {
+const QString kArquivo = QStringLiteral("cnfquiral.ini");
+const QString kSecao = QStringLiteral("ConfiguracaoLocal");
+}  // namespace
+
+ConfiguracaoLocal ConfiguracaoLocal::le(const QString& pastaAplicacao)
+{
+    const ArquivoIni ini(combinaCaminho(pastaAplicacao, kArquivo));
+    ConfiguracaoLocal local;
+    local.servidor = ini.le(kSecao, QStringLiteral("SERVIDOR"));
+    local.caminhoBanco = ini.le(kSecao, QStringLiteral("CaminhoBanco"));
+    const QString ambiente = qEnvironmentVariable("TARVO_DB_SENHA");
+    local.senhaBanco = ambiente.isEmpty() ? ini.le(kSecao, QStringLiteral("SenhaBanco")) : ambiente;
+    return local;
+}
+
+void ConfiguracaoLocal::grava(const QString& pastaAplicacao) const
+{
+    const QString caminho = combinaCaminho(pastaAplicacao, kArquivo);
+    ArquivoIni ini(caminho);
+    ini.grava(kSecao, QStringLiteral("SERVIDOR"), servidor);
+    ini.grava(kSecao, QStringLiteral("CaminhoBanco"), caminhoBanco);
+    if (!senhaBanco.isEmpty()) {
+        ini.grava(kSecao, QStringLiteral("SenhaBanco"), senhaBanco);
+        QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+db::ParametrosConexao ConfiguracaoLocal::conexao() const
+{
+    db::ParametrosConexao p;
+    p.servidor = servidor;
+    p.caminhoBanco = caminhoBanco;
+    p.senha = senhaBanco;
+    return p;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,11 @@
+#include "shell/Contexto.h"
+
+namespace tarvo {
+
+Contexto& contexto()
+{
+    static Contexto valores;
+    return valores;
+}
+
+}  // namespace tarvo

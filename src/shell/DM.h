@@ -1,0 +1,87 @@
+#pragma once
+
+#include "db/CatalogoBanco.h"
+#include "db/Conexao.h"
+#include "db/Transacao.h"
+#include "shell/LogDiario.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace tarvo {
+
+class Interacao;
+
+// The main data module: the database connection and its transactions, the local INI
+// files, the daily log and the small shared operations the rest of the program calls.
+class TDM {
+public:
+    TDM(const QString& pastaAplicacao, Interacao& interacao);
+    ~TDM();
+
+    // Creation: reads the database location, connects, fixes the local switches, prepares
+    // the log and corrects old columns. False when the database could not be reached (the
+    // error was shown; the process must end).
+    bool Cria();
+
+    // Compares versaoCTE.txt with the database's latest VERSAO row; false (after the
+    // message) when the program must end.
+    bool VerificaVersao();
+
+    // Seeds the correction-letter catalogue: every statement of the script, errors ignored.
+    void AtualizaCatalogoCorrecao();
+
+    const QString& pastaAplicacao() const { return m_pastaAplicacao; }
+    QString arquivoAplicacao(const QString& nome) const;
+    Interacao& interacao() { return m_interacao; }
+
+    db::Conexao& Conec() { return *m_conec; }
+    db::Transacao& TRPrinc() { return *m_trPrinc; }
+    db::Transacao& TRPrinc2() { return *m_trPrinc2; }
+    db::Transacao& TRAux() { return *m_trAux; }
+
+    QString LeIni(const QString& sArqIni, const QString& sSecao, const QString& sVariavel) const;
+    void GravaIni(const QString& sArqIni, const QString& sSecao, const QString& sValor, const QString& sVariavel) const;
+    void GravaLogTxt(const QString& Msg) const;
+
+    QString RetornaStringTabela(const QString& CampoRetorno, const QString& tabela, const QString& Campochave1,
+                                const QString& ValorChave1, const QString& campoChave2 = {},
+                                const QString& ValorChave2 = {});
+    static QVariant iif(bool Expressao, const QVariant& CondTrue, const QVariant& CondFalse);
+    static QString GeraNomeCampo(const QString& Str, const QStringList& Prefix);
+
+    // Folder of a document's PDF below the DACTE PDF folder (set when the company's
+    // parameters are loaded).
+    QString GetPathPDF(int Modelo, const QDate& Data) const;
+    void definePastaPdfDacte(const QString& pasta) { m_pastaPdfDacte = pasta; }
+
+    // Largest value of `coluna` among the rows matching up to two filters, plus one; 0 when
+    // it cannot be read.
+    int BuscaUltimoCodigo(const QString& tabela, const QString& coluna, const QString& filtro1 = {},
+                          const QVariant& valor1 = {}, const QString& filtro2 = {}, const QVariant& valor2 = {});
+    int UltimoNumero(const QString& tabela, const QString& coluna, int serie);
+    bool ExisteNumero(const QString& tabela, const QString& coluna, int valor, int serie);
+    void AtualizaStatusCte(int codigo, const QString& coluna, const QString& status);
+
+    const LogDiario& log() const { return *m_log; }
+
+private:
+    void conecta();
+    void ajustaReformaFiscal();
+    void corrigeSegResp();
+    QVariant consultaValor(const QString& sql, const QVariantMap& parametros);
+
+    QString m_pastaAplicacao;
+    Interacao& m_interacao;
+    std::unique_ptr<db::Conexao> m_conec;
+    std::unique_ptr<db::Transacao> m_trPrinc;
+    std::unique_ptr<db::Transacao> m_trPrinc2;
+    std::unique_ptr<db::Transacao> m_trAux;
+    std::unique_ptr<db::CatalogoBanco> m_catalogo;
+    std::unique_ptr<LogDiario> m_log;
+    QString m_pastaPdfDacte;
+};
+
+}  // namespace tarvo
