@@ -1,0 +1,46 @@
+#include "support/HomeTemporaria.h"
+
+#include "db/Consulta.h"
+#include "db/Transacao.h"
+#include "shell/ConfiguracaoLocal.h"
+#include "shell/InstalacaoAplicacao.h"
+#include "support/Ambiente.h"
+
+namespace tarvo::teste {
+
+HomeTemporaria::HomeTemporaria()
+{
+    InstalacaoAplicacao(m_pasta.path(), pastaRefData())
+        .executa([] { return Administrador{QStringLiteral("admin"), QStringLiteral("s3nh4")}; },
+                 [](const QString&) {});
+}
+
+db::ParametrosConexao HomeTemporaria::parametros() const
+{
+    db::ParametrosConexao p = ConfiguracaoLocal::le(m_pasta.path()).conexao();
+    p.esperaBloqueioSegundos = 1;
+    return p;
+}
+
+QVariant HomeTemporaria::valor(const QString& sql, const QVariantMap& parametros) const
+{
+    db::Conexao conexao(this->parametros());
+    conexao.conecta();
+    db::Transacao transacao(conexao);
+    transacao.inicia();
+    db::Consulta consulta(transacao);
+    consulta.prepara(sql);
+    for (auto it = parametros.begin(); it != parametros.end(); ++it)
+        consulta.defineParametro(it.key(), it.value());
+    consulta.executa();
+    return consulta.proximo() ? consulta.valor(0) : QVariant();
+}
+
+void HomeTemporaria::executa(const QString& sql, const QVariantMap& parametros) const
+{
+    db::Conexao conexao(this->parametros());
+    conexao.conecta();
+    conexao.executa(sql, parametros);
+}
+
+}  // namespace tarvo::teste

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "db/Conexao.h"
+
+#include <QTemporaryDir>
+#include <QVariant>
+
+namespace tarvo::teste {
+
+// An application home made by the real set-up (embedded database with its first rows and
+// reference tables), in a temporary folder removed at the end.
+class HomeTemporaria {
+public:
+    HomeTemporaria();
+
+    QString pasta() const { return m_pasta.path(); }
+    QString arquivo(const QString& nome) const { return m_pasta.filePath(nome); }
+    db::ParametrosConexao parametros() const;
+
+    // First column of the first row of a query on a connection of its own.
+    QVariant valor(const QString& sql, const QVariantMap& parametros = {}) const;
+    void executa(const QString& sql, const QVariantMap& parametros = {}) const;
+
+private:
+    QTemporaryDir m_pasta;
+};
+
+}  // namespace tarvo::teste
