@@ -36,7 +36,7 @@ CNPJ_EMPRESA = "11222333000181"
 
 def requer_ambiente():
     if not (os.path.isdir(PKI) and os.path.isdir(REFDATA)):
-        raise unittest.SkipTest("TARVO_TEST_PKI e TARVO_REFDATA devem apontar para a PKI de teste e os dados")
+        raise RuntimeError("TARVO_TEST_PKI e TARVO_REFDATA devem apontar para a PKI de teste e os dados de referência")
 
 
 class Simulador:
@@ -166,8 +166,8 @@ def assina(raiz, certificado="empresa", algoritmo="sha1"):
         with open(saida, "rb") as f:
             assinado = etree.fromstring(f.read())
     # xmlsec1 breaks lines between the X509Data elements; the layouts forbid edit characters between tags
-    for elemento in assinado.iter("{%s}X509Data" % DS, "{%s}X509Certificate" % DS):
-        elemento.tail = None
+    for elemento in assinado.iter("{%s}X509Data" % DS):
+        elemento.text = elemento[0].tail = None
     return assinado
 
 

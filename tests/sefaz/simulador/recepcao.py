@@ -1,6 +1,5 @@
 """Synchronous reception of one CT-e, CT-e OS or MDF-e (gzip + Base64 in the data element)."""
 import base64
-import binascii
 import gzip
 import re
 import zlib
@@ -63,7 +62,7 @@ class Recepcao(Tratador):
             raise Rejeicao(214)
         try:
             bruto = gzip.decompress(base64.b64decode(texto, validate=True))
-        except (binascii.Error, OSError, EOFError, zlib.error):
+        except (ValueError, OSError, EOFError, zlib.error):
             raise Rejeicao(244)
         declarada = DECLARACAO.match(bruto)
         if declarada and declarada.group(1).lower() not in (b"utf-8", b"utf8"):

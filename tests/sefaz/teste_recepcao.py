@@ -1,0 +1,166 @@
+"""Synchronous reception of CT-e, CT-e OS and MDF-e."""
+import base64
+import itertools
+
+from lxml import etree
+
+import apoio
+from apoio import DS, NS, CasoSimulador
+
+SERVICO = {"cte": "CTeRecepcaoSincV4", "cteos": "CTeRecepcaoOSV4", "mdfe": "MDFeRecepcaoSinc"}
+RETORNO = {"cte": "retCTe", "cteos": "retCTeOS", "mdfe": "retMDFe"}
+numeros = itertools.count(100)
+
+
+def familia(tipo):
+    return "mdfe" if tipo == "mdfe" else "cte"
+
+
+def campo(raiz, caminho, tipo="cte"):
+    return raiz.find(caminho.replace("x:", "{%s}" % NS[familia(tipo)]))
+
+
+class CasoRecepcao(CasoSimulador):
+    def envia(self, tipo, dados, certificado="empresa", autorizador=None):
+        return self.chama(familia(tipo), SERVICO[tipo], dados, certificado, autorizador)
+
+    def envia_documento(self, tipo="cte", assinante="empresa", transmissor="empresa", autorizador=None,
+                        depois=None, **campos):
+        campos.setdefault("numero", next(numeros))
+        raiz, chave = apoio.documento(tipo, **campos)
+        assinado = apoio.assina(raiz, assinante)
+        if depois:
+            depois(assinado)
+        return self.envia(tipo, apoio.compacta(assinado), transmissor, autorizador), chave, assinado
+
+    def protocolo(self, retorno, tipo="cte"):
+        return campo(retorno, "x:prot%s/x:infProt" % ("MDFe" if tipo == "mdfe" else "CTe"), tipo)
+
+
+class TesteAutorizacao(CasoRecepcao):
+    def test_autoriza_cada_modelo(self):
+        for tipo in ("cte", "cteos", "mdfe"):
+            with self.subTest(tipo=tipo):
+                retorno, chave, assinado = self.envia_documento(tipo)
+                self.assertEqual(etree.QName(retorno).localname, RETORNO[tipo])
+                self.assertCStat(retorno, 100, familia(tipo))
+                info = self.protocolo(retorno, tipo)
+                sigla = "MDFe" if tipo == "mdfe" else "CTe"
+                self.assertEqual(info.findtext("{%s}ch%s" % (NS[familia(tipo)], sigla)), chave)
+                self.assertRegex(info.findtext("{%s}nProt" % NS[familia(tipo)]), r"^\d{15}$")
+                self.assertRegex(info.findtext("{%s}dhRecbto" % NS[familia(tipo)]),
+                                 r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d-03:00$")
+                self.assertEqual(info.findtext("{%s}digVal" % NS[familia(tipo)]),
+                                 assinado.findtext(f".//{{{DS}}}DigestValue"))
+                self.assertEqual(info.findtext("{%s}cStat" % NS[familia(tipo)]), "100")
+
+    def test_autoriza_cnpj_alfanumerico_e_filial(self):
+        retorno, _, _ = self.envia_documento(cnpj="12ABC34501DE35", assinante="alfanumerica",
+                                             transmissor="alfanumerica")
+        self.assertCStat(retorno, 100)
+        retorno, _, _ = self.envia_documento(transmissor="filial")
+        self.assertCStat(retorno, 100)
+
+    def test_duplicidades(self):
+        numero = next(numeros)
+        retorno, chave, assinado = self.envia_documento(numero=numero)
+        nProt = self.protocolo(retorno).findtext("{%s}nProt" % NS["cte"])
+        repetido = self.envia("cte", apoio.compacta(assinado))
+        self.assertCStat(repetido, 204)
+        self.assertIn(f"[nProt:{nProt}]", self.campo(repetido, "x:xMotivo"))
+        outra_chave, _, _ = self.envia_documento(numero=numero, codigo="87654321")
+        self.assertCStat(outra_chave, 539)
+        self.assertIn(f"[chCTe: {chave}]", self.campo(outra_chave, "x:xMotivo"))
+        self.assertIn(f"[nProt:{nProt}]", self.campo(outra_chave, "x:xMotivo"))
+        self.assertNotIn("9999", self.campo(outra_chave, "x:xMotivo"))
+
+
+def _troca_texto(caminho, valor):
+    def troca(raiz):
+        campo(raiz, caminho).text = valor
+    return troca
+
+
+def _remove(caminho):
+    def remove(raiz):
+        elemento = campo(raiz, caminho)
+        elemento.getparent().remove(elemento)
+    return remove
+
+
+def _referencia_a_outro_elemento(raiz):
+    raiz.find(f".//{{{DS}}}Reference").set("URI", "#CTe" + "1" * 44)
+
+
+class TesteRejeicoesDoDocumento(CasoRecepcao):
+    def test_rejeicoes(self):
+        casos = [
+            ("ambiente de produção em homologação", dict(tpAmb="1"), 252),
+            ("UF não atendida pelo autorizador", dict(cUF="43", uf="RS"), 410),
+            ("sigla da UF do emitente", dict(uf="RJ"), 247),
+            ("schema", dict(alteracoes=_remove("x:infCte/x:vPrest")), 215),
+            ("schema do modal", dict(alteracoes=_troca_texto("x:infCte/x:infCTeNorm/x:infModal/x:rodo/x:RNTRC",
+                                                             "ABC")), 580),
+            ("versão do modal", dict(alteracoes=lambda r: campo(r, "x:infCte/x:infCTeNorm/x:infModal")
+                                     .set("versaoModal", "4.01")), 579),
+            ("campo Id diferente da chave", dict(alteracoes=_troca_texto("x:infCte/x:ide/x:cCT", "11111111")), 227),
+            ("dígito verificador", dict(alteracoes=lambda r: (_troca_texto("x:infCte/x:ide/x:cDV", "0")(r),
+                                                              r[0].set("Id", r[0].get("Id")[:-1] + "0"))), 253),
+            ("alterado depois de assinado", dict(depois=_troca_texto("x:infCte/x:emit/x:xNome", "OUTRO NOME")), 297),
+            ("assinatura fora do padrão", dict(depois=_referencia_a_outro_elemento), 298),
+            ("assinado por outra empresa", dict(assinante="outra"), 213),
+            ("transmitido por outra empresa", dict(transmissor="outra"), 213),
+            ("certificado de assinatura vencido", dict(assinante="expirada"), 291),
+            ("certificado de assinatura sem uso de cliente", dict(assinante="servidor"), 290),
+            ("certificado de transmissão vencido", dict(transmissor="expirada"), 281),
+        ]
+        for descricao, campos, cstat in casos:
+            with self.subTest(descricao):
+                retorno, chave, _ = self.envia_documento(**campos)
+                self.assertCStat(retorno, cstat)
+                if cstat not in (215, 579, 580, 281):
+                    # rejected after its key was read: the reply carries the result for that key
+                    info = self.protocolo(retorno)
+                    self.assertEqual(info.findtext("{%s}cStat" % NS["cte"]), str(cstat))
+                    self.assertIsNone(info.find("{%s}nProt" % NS["cte"]))
+
+    def test_rejeicoes_da_mensagem(self):
+        raiz, _ = apoio.documento(numero=next(numeros))
+        assinado = apoio.assina(raiz)
+        texto = etree.tostring(assinado, encoding="UTF-8")
+        latin1 = etree.tostring(assinado, encoding="ISO-8859-1", xml_declaration=True)
+        formatado = etree.tostring(apoio.assina(raiz), pretty_print=True)
+        sha256 = etree.tostring(apoio.assina(raiz, algoritmo="sha256"))
+        casos = [
+            ("não compactado", base64.b64encode(texto).decode(), 244),
+            ("não Base64", "isto não é base64!", 244),
+            ("XML mal formado", apoio.compacta(texto[:-10]), 243),
+            ("codificação ISO-8859-1", apoio.compacta(latin1), 402),
+            ("caracteres de edição entre as tags", apoio.compacta(formatado), 599),
+            ("RSA-SHA256 (o schema oficial fixa RSA-SHA1)", apoio.compacta(sha256), 215),
+            ("mensagem grande demais", "A" * 512_004, 214),
+            ("namespace de outro projeto", apoio.compacta(texto.replace(NS["cte"].encode(),
+                                                                       b"http://www.portalfiscal.inf.br/nfe")), 598),
+        ]
+        for descricao, dados, cstat in casos:
+            with self.subTest(descricao):
+                retorno = self.envia("cte", dados)
+                self.assertCStat(retorno, cstat)
+                self.assertIsNone(self.protocolo(retorno))
+
+    def test_modelo_no_servico_errado(self):
+        raiz, _ = apoio.documento("cte", numero=next(numeros))
+        retorno = self.envia("cteos", apoio.compacta(apoio.assina(raiz)))
+        self.assertCStat(retorno, 215)
+        self.assertIn("CTe", self.campo(retorno, "x:xMotivo"))
+
+    def test_mdfe(self):
+        retorno, _, _ = self.envia_documento("mdfe", cUF="43", uf="RS")
+        self.assertCStat(retorno, 100, "mdfe")
+        retorno, _, _ = self.envia_documento("mdfe", tpAmb="1")
+        self.assertCStat(retorno, 252, "mdfe")
+        retorno, _, _ = self.envia_documento("mdfe", assinante="outra")
+        self.assertCStat(retorno, 213, "mdfe")
+        raiz, _ = apoio.documento("mdfe", numero=next(numeros))
+        retorno = self.chama("mdfe", SERVICO["mdfe"], apoio.compacta(apoio.assina(raiz)), cabecalho=False)
+        self.assertCStat(retorno, 242, "mdfe")
