@@ -18,9 +18,10 @@ bool soDigitos(const QString& texto) {
   return !texto.isEmpty();
 }
 
-// Modulus 11 with weights 2..9 from the right (repeating); the value of a
-// character is its code minus '0', so letters count as 17 ('A') and up.
-int modulo11(const QString& texto) {
+}  // namespace
+
+// Letters count as their code minus '0' ('A' is 17).
+int DigitoModulo11(const QString& texto) {
   int soma = 0;
   int peso = 2;
   for (qsizetype i = texto.size() - 1; i >= 0; --i) {
@@ -30,6 +31,8 @@ int modulo11(const QString& texto) {
   const int resto = soma % 11;
   return resto < 2 ? 0 : 11 - resto;
 }
+
+namespace {
 
 // CPF check digits use growing weights from 2 on the right, without wrapping.
 int digitoCpf(const QString& texto) {
@@ -56,8 +59,8 @@ QString LimpaDocumento(const QString& documento) {
 
 QString DigitosCnpj(const QString& base12) {
   if (base12.size() != 12 || !soAlfanumericos(base12)) return {};
-  const int primeiro = modulo11(base12);
-  const int segundo = modulo11(base12 + QString::number(primeiro));
+  const int primeiro = DigitoModulo11(base12);
+  const int segundo = DigitoModulo11(base12 + QString::number(primeiro));
   return QString::number(primeiro) + QString::number(segundo);
 }
 
@@ -105,7 +108,7 @@ QString RaizCnpj(const QString& cnpj) { return LimpaDocumento(cnpj).left(8); }
 
 int DigitoChaveAcesso(const QString& chave43) {
   if (chave43.size() != 43 || !soAlfanumericos(chave43)) return -1;
-  return modulo11(chave43);
+  return DigitoModulo11(chave43);
 }
 
 bool ChaveAcessoValida(const QString& chave44) {

@@ -29,6 +29,10 @@ QString FormataCnpjCpf(const QString& documento);
 // The first eight characters of the cleaned CNPJ (the company root).
 QString RaizCnpj(const QString& cnpj);
 
+// Modulus-11 check digit over A-Z/0-9 text (value = code - '0', weights 2..9 from the right,
+// repeating; a remainder below 2 gives 0).
+int DigitoModulo11(const QString& texto);
+
 // Check digit of the first 43 characters of an access key (-1 when the text is
 // not 43 characters of A-Z/0-9).
 int DigitoChaveAcesso(const QString& chave43);

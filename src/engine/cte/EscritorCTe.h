@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/config/Configuracoes.h"
+#include "engine/cte/TCTe.h"
+#include "engine/xml/GeradorXml.h"
+
+#include <QStringList>
+
+namespace tarvo::cte {
+
+inline const QString kNamespaceCTe = QStringLiteral("http://www.portalfiscal.inf.br/cte");
+
+struct OpcoesEscritaCTe {
+  xml::OpcoesGerador Gerador;
+  TFiscTagAssinatura GerarTagAssinatura = TFiscTagAssinatura::taSomenteSeAssinada;
+  TTimeZoneConf Fuso;
+};
+
+// Offset written after date-times: the workstation's, by UF, or the configured text.
+QString OffsetFuso(const TTimeZoneConf& fuso, const QString& uf, const QDateTime& quando);
+
+// Name of the document element of a model ("CTe", "CTeOS", "GTVe", "CTeSimp").
+QString ElementoDocumento(const TCTe& cte);
+
+// Writes the XML of the document. Builds the access key first (generating the
+// numeric code when cCT is 0 or -1) and stores it in infCTe.Id, ide.cDV and ide.cCT.
+QString GerarXmlCTe(TCTe& cte, const OpcoesEscritaCTe& opcoes, QStringList& alertas);
+
+}  // namespace tarvo::cte

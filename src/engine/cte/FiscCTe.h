@@ -1,0 +1,118 @@
+#pragma once
+
+#include "engine/cte/ConfiguracoesCTe.h"
+#include "engine/cte/TCTe.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tarvo::cte {
+
+// Engine failure concerning a CT-e.
+class EFiscCTeException : public EFiscException {
+ public:
+  using EFiscException::EFiscException;
+};
+
+class TFiscCTe;
+
+// One document of the collection with its XML texts and the results of the
+// last generation, validation and business-rule check.
+class Conhecimento {
+ public:
+  explicit Conhecimento(TFiscCTe& fisc);
+
+  TCTe CTe;
+  QString NomeArq;
+  QString Alertas;
+  QString ErroValidacao, ErroValidacaoCompleto, ErroRegrasdeNegocios;
+
+  const QString& XMLOriginal() const { return xmlOriginal_; }
+  // Also sets XMLAssinado when the text holds a signature, clears it otherwise.
+  void setXMLOriginal(const QString& xml);
+  const QString& XMLAssinado() const { return xmlAssinado_; }
+  // Loads an XML text into the model.
+  void setXML(const QString& xml) { LerXML(xml); }
+
+  bool Confirmado() const { return CTe.procCTe.cStat == 100 || CTe.procCTe.cStat == 150; }
+  bool Processado() const { return Confirmado(); }
+  bool Cancelado() const;
+  int cStat() const { return CTe.procCTe.cStat; }
+  QString Msg() const { return CTe.procCTe.xMotivo; }
+  // The 44 characters of the key in infCte.Id.
+  QString NumID() const;
+
+  QString GerarXML();
+  // Generates, signs (the component's signer), reads the signature back, adds
+  // the QR code and generates again.
+  void Assinar();
+  // Modal block, then the whole document, against the official schemas.
+  void Validar();
+  bool ValidarRegrasdeNegocios();
+  bool GravarXML(const QString& nomeArquivo = {}, const QString& pasta = {});
+  void LerXML(const QString& xml);
+  // key + "-cte.xml"; raises "ID Inválido. Impossível Salvar XML" without a key.
+  QString CalcularNomeArquivo() const;
+
+ private:
+  QString XmlParaValidar();
+  TFiscCTe& fisc_;
+  QString xmlOriginal_, xmlAssinado_;
+};
+
+// The documents of the component, operated in index order.
+class TConhecimentos {
+ public:
+  explicit TConhecimentos(TFiscCTe* owner);
+
+  Conhecimento& Add();
+  Conhecimento& Insert(int indice);
+  void Clear() { itens_.clear(); }
+  int Count() const { return int(itens_.size()); }
+  Conhecimento& Items(int indice) { return *itens_.at(std::size_t(indice)); }
+  Conhecimento& operator[](int indice) { return Items(indice); }
+
+  void GerarCTe();
+  void Assinar();
+  void Validar();
+  bool VerificarAssinatura(QString& erros);
+  bool ValidarRegrasdeNegocios(QString& erros);
+  bool LoadFromFile(const QString& caminho, bool gerarCTe = false);
+  bool LoadFromString(const QString& xml, bool gerarCTe = false);
+  bool GravarXML(const QString& caminhoArquivo = {});
+
+ private:
+  TFiscCTe* fisc_;
+  std::vector<std::unique_ptr<Conhecimento>> itens_;
+};
+
+// The CT-e component: configuration, documents and the hooks by which the
+// signature and web-service parts serve it.
+class TFiscCTe {
+ public:
+  // pastaBase: the application's folder (default of every path setting).
+  explicit TFiscCTe(const QString& pastaBase);
+  TFiscCTe(const TFiscCTe&) = delete;
+  TFiscCTe& operator=(const TFiscCTe&) = delete;
+
+  TConfiguracoesCTe Configuracoes;
+  TConhecimentos Conhecimentos;
+
+  // Signs a document: (XML, document element, signed element) -> signed XML.
+  std::function<QString(const QString&, const QString&, const QString&)> Assinador;
+  // Checks the signature of an XML text; false with the reason.
+  std::function<bool(const QString&, QString&)> VerificadorAssinatura;
+  // Before signing (e.g. the certificate against the issuer); raises to stop.
+  std::function<void(const TCTe&)> AntesDeAssinar;
+  // The QR-code text of a signed document; empty leaves it out.
+  std::function<QString(const TCTe&)> GeradorQRCode;
+
+  // Saves an XML file under the configured folders (see tarvo::Gravar).
+  bool Gravar(const QString& nomeArquivo, const QString& conteudo, const QString& pasta = {}) const;
+};
+
+}  // namespace tarvo::cte
