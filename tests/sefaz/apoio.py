@@ -3,6 +3,7 @@ import base64
 import copy
 import gzip
 import http.client
+import itertools
 import json
 import os
 import shutil
@@ -32,6 +33,19 @@ ALGORITMOS = {
     "sha256": ("http://www.w3.org/2001/04/xmldsig-more#rsa-sha256", "http://www.w3.org/2001/04/xmlenc#sha256"),
 }
 CNPJ_EMPRESA = "11222333000181"
+SERVICO_RECEPCAO = {"cte": "CTeRecepcaoSincV4", "cteos": "CTeRecepcaoOSV4", "mdfe": "MDFeRecepcaoSinc"}
+SERVICO_EVENTO = {"cte": "CTeRecepcaoEventoV4", "mdfe": "MDFeRecepcaoEvento"}
+SERVICO_CONSULTA = {"cte": "CTeConsultaV4", "mdfe": "MDFeConsulta"}
+# every document of a test run gets its own number, so that no test meets another's duplicate
+numeros = itertools.count(100)
+
+
+def familia_do(tipo):
+    return "mdfe" if tipo == "mdfe" else "cte"
+
+
+def sigla(familia):
+    return "MDFe" if familia == "mdfe" else "CTe"
 
 
 def requer_ambiente():
@@ -193,11 +207,17 @@ def texto(elemento):
 
 
 class Esquemas:
-    """The official reply schemas, compiled once per test run."""
+    """The official schemas, compiled once per test run."""
     _cache = {}
 
     @classmethod
     def valida(cls, familia, elemento):
+        """Validates a reply; its processed events against their own schema (the consultation
+        replies' wildcard cannot hold an event with its result)."""
+        elemento = copy.deepcopy(elemento)
+        for processado in elemento.findall("{%s}procEvento%s" % (NS[familia], sigla(familia))):
+            cls.valida(familia, processado)
+            elemento.remove(processado)
         nome = f"{etree.QName(elemento).localname}_v{VERSAO[familia]}.xsd"
         pasta = "PL_CTe_400" if familia == "cte" else "PL_MDFe_300"
         if nome not in cls._cache:
@@ -230,9 +250,78 @@ class CasoSimulador(unittest.TestCase):
         Esquemas.valida(familia, retorno)
         return retorno
 
+    def envia_documento(self, tipo="cte", assinante="empresa", transmissor="empresa", autorizador=None,
+                        depois=None, **campos):
+        """(reply, key, signed document) of a reception; depois(signed root) changes it after signing."""
+        campos.setdefault("numero", next(numeros))
+        raiz, chave = documento(tipo, **campos)
+        assinado = assina(raiz, assinante)
+        if depois:
+            depois(assinado)
+        retorno = self.chama(familia_do(tipo), SERVICO_RECEPCAO[tipo], compacta(assinado), transmissor, autorizador)
+        return retorno, chave, assinado
+
+    def protocolo(self, retorno, familia="cte"):
+        return retorno.find("{%s}prot%s/{%s}infProt" % (NS[familia], sigla(familia), NS[familia]))
+
+    def autoriza(self, tipo="cte", **campos):
+        """(key, protocol number) of a new authorized document."""
+        retorno, chave, _ = self.envia_documento(tipo, **campos)
+        self.assertCStat(retorno, 100, familia_do(tipo))
+        return chave, self.campo(self.protocolo(retorno, familia_do(tipo)), "x:nProt", familia_do(tipo))
+
+    def envia_evento(self, familia, evento_xml, assinante="empresa", transmissor="empresa", cUF="35"):
+        assinado = assina(evento_xml, assinante)
+        return self.chama(familia, SERVICO_EVENTO[familia], texto(assinado), transmissor, cUF=cUF)
+
+    def consulta(self, familia, chave, tpAmb="2"):
+        return self.chama(familia, SERVICO_CONSULTA[familia], consulta(familia, chave, tpAmb), cUF=chave[:2])
+
     def campo(self, elemento, caminho, familia="cte"):
         return elemento.findtext(caminho.replace("x:", "{%s}" % NS[familia]))
 
     def assertCStat(self, retorno, cstat, familia="cte"):
-        self.assertEqual(self.campo(retorno, "x:cStat", familia), str(cstat),
-                         self.campo(retorno, "x:xMotivo", familia))
+        """cStat of a reply (of its infEvento for an event reply)."""
+        base = "x:infEvento/" if retorno.find("{%s}infEvento" % NS[familia]) is not None else ""
+        self.assertEqual(self.campo(retorno, base + "x:cStat", familia), str(cstat),
+                         self.campo(retorno, base + "x:xMotivo", familia))
+
+
+CONDICAO_DE_USO = (
+    "A Carta de Correcao e disciplinada pelo Art. 58-B do CONVENIO/SINIEF 06/89: Fica permitida a utilizacao de "
+    "carta de correcao, para regularizacao de erro ocorrido na emissao de documentos fiscais relativos a prestacao "
+    "de servico de transporte, desde que o erro nao esteja relacionado com: I - as variaveis que determinam o valor "
+    "do imposto tais como: base de calculo, aliquota, diferenca de preco, quantidade, valor da prestacao;II - a "
+    "correcao de dados cadastrais que implique mudanca do emitente, tomador, remetente ou do destinatario;III - a "
+    "data de emissao ou de saida.")
+JUSTIFICATIVA = "Erro na digitacao dos dados do documento"
+GRUPOS = {
+    ("cte", "110111"): "<evCancCTe><descEvento>Cancelamento</descEvento><nProt>{nProt}</nProt>"
+                       f"<xJust>{JUSTIFICATIVA}</xJust></evCancCTe>",
+    ("cte", "110110"): "<evCCeCTe><descEvento>Carta de Correcao</descEvento><infCorrecao><grupoAlterado>ide"
+                       "</grupoAlterado><campoAlterado>natOp</campoAlterado><valorAlterado>NOVA NATUREZA"
+                       f"</valorAlterado></infCorrecao><xCondUso>{CONDICAO_DE_USO}</xCondUso></evCCeCTe>",
+    ("mdfe", "110111"): "<evCancMDFe><descEvento>Cancelamento</descEvento><nProt>{nProt}</nProt>"
+                        f"<xJust>{JUSTIFICATIVA}</xJust></evCancMDFe>",
+    ("mdfe", "110112"): "<evEncMDFe><descEvento>Encerramento</descEvento><nProt>{nProt}</nProt>"
+                        "<dtEnc>2026-12-02</dtEnc><cUF>{cUF}</cUF><cMun>{cMun}</cMun></evEncMDFe>",
+}
+
+
+def evento(familia, chave, tpEvento, nProt="", nSeq=1, cnpj=CNPJ_EMPRESA, tpAmb="2", grupo=None, cMun="3509502",
+           cUF="35", largura_seq=3):
+    """Unsigned eventoCTe / eventoMDFe of the given type for the key; grupo replaces the type's detail."""
+    sigla = "MDFe" if familia == "mdfe" else "CTe"
+    detalhe = grupo if grupo is not None else GRUPOS[(familia, tpEvento)].format(nProt=nProt, cUF=cUF, cMun=cMun)
+    return etree.fromstring(
+        f'<evento{sigla} xmlns="{NS[familia]}" versao="{VERSAO[familia]}">'
+        f'<infEvento Id="ID{tpEvento}{chave}{nSeq:0{largura_seq}d}"><cOrgao>{chave[:2]}</cOrgao><tpAmb>{tpAmb}</tpAmb>'
+        f'<CNPJ>{cnpj}</CNPJ><ch{sigla}>{chave}</ch{sigla}><dhEvento>2026-12-02T10:00:00-03:00</dhEvento>'
+        f'<tpEvento>{tpEvento}</tpEvento><nSeqEvento>{nSeq}</nSeqEvento>'
+        f'<detEvento versaoEvento="{VERSAO[familia]}">{detalhe}</detEvento></infEvento></evento{sigla}>')
+
+
+def consulta(familia, chave, tpAmb="2"):
+    sigla = "MDFe" if familia == "mdfe" else "CTe"
+    return (f'<consSit{sigla} xmlns="{NS[familia]}" versao="{VERSAO[familia]}"><tpAmb>{tpAmb}</tpAmb>'
+            f'<xServ>CONSULTAR</xServ><ch{sigla}>{chave}</ch{sigla}></consSit{sigla}>')

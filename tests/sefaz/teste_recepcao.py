@@ -1,19 +1,13 @@
 """Synchronous reception of CT-e, CT-e OS and MDF-e."""
 import base64
-import itertools
 
 from lxml import etree
 
 import apoio
 from apoio import DS, NS, CasoSimulador
 
-SERVICO = {"cte": "CTeRecepcaoSincV4", "cteos": "CTeRecepcaoOSV4", "mdfe": "MDFeRecepcaoSinc"}
 RETORNO = {"cte": "retCTe", "cteos": "retCTeOS", "mdfe": "retMDFe"}
-numeros = itertools.count(100)
-
-
-def familia(tipo):
-    return "mdfe" if tipo == "mdfe" else "cte"
+familia = apoio.familia_do
 
 
 def campo(raiz, caminho, tipo="cte"):
@@ -22,19 +16,7 @@ def campo(raiz, caminho, tipo="cte"):
 
 class CasoRecepcao(CasoSimulador):
     def envia(self, tipo, dados, certificado="empresa", autorizador=None):
-        return self.chama(familia(tipo), SERVICO[tipo], dados, certificado, autorizador)
-
-    def envia_documento(self, tipo="cte", assinante="empresa", transmissor="empresa", autorizador=None,
-                        depois=None, **campos):
-        campos.setdefault("numero", next(numeros))
-        raiz, chave = apoio.documento(tipo, **campos)
-        assinado = apoio.assina(raiz, assinante)
-        if depois:
-            depois(assinado)
-        return self.envia(tipo, apoio.compacta(assinado), transmissor, autorizador), chave, assinado
-
-    def protocolo(self, retorno, tipo="cte"):
-        return campo(retorno, "x:prot%s/x:infProt" % ("MDFe" if tipo == "mdfe" else "CTe"), tipo)
+        return self.chama(familia(tipo), apoio.SERVICO_RECEPCAO[tipo], dados, certificado, autorizador)
 
 
 class TesteAutorizacao(CasoRecepcao):
@@ -44,8 +26,8 @@ class TesteAutorizacao(CasoRecepcao):
                 retorno, chave, assinado = self.envia_documento(tipo)
                 self.assertEqual(etree.QName(retorno).localname, RETORNO[tipo])
                 self.assertCStat(retorno, 100, familia(tipo))
-                info = self.protocolo(retorno, tipo)
-                sigla = "MDFe" if tipo == "mdfe" else "CTe"
+                info = self.protocolo(retorno, familia(tipo))
+                sigla = apoio.sigla(familia(tipo))
                 self.assertEqual(info.findtext("{%s}ch%s" % (NS[familia(tipo)], sigla)), chave)
                 self.assertRegex(info.findtext("{%s}nProt" % NS[familia(tipo)]), r"^\d{15}$")
                 self.assertRegex(info.findtext("{%s}dhRecbto" % NS[familia(tipo)]),
@@ -62,7 +44,7 @@ class TesteAutorizacao(CasoRecepcao):
         self.assertCStat(retorno, 100)
 
     def test_duplicidades(self):
-        numero = next(numeros)
+        numero = next(apoio.numeros)
         retorno, chave, assinado = self.envia_documento(numero=numero)
         nProt = self.protocolo(retorno).findtext("{%s}nProt" % NS["cte"])
         repetido = self.envia("cte", apoio.compacta(assinado))
@@ -125,7 +107,7 @@ class TesteRejeicoesDoDocumento(CasoRecepcao):
                     self.assertIsNone(info.find("{%s}nProt" % NS["cte"]))
 
     def test_rejeicoes_da_mensagem(self):
-        raiz, _ = apoio.documento(numero=next(numeros))
+        raiz, _ = apoio.documento(numero=next(apoio.numeros))
         assinado = apoio.assina(raiz)
         texto = etree.tostring(assinado, encoding="UTF-8")
         latin1 = etree.tostring(assinado, encoding="ISO-8859-1", xml_declaration=True)
@@ -149,7 +131,7 @@ class TesteRejeicoesDoDocumento(CasoRecepcao):
                 self.assertIsNone(self.protocolo(retorno))
 
     def test_modelo_no_servico_errado(self):
-        raiz, _ = apoio.documento("cte", numero=next(numeros))
+        raiz, _ = apoio.documento("cte", numero=next(apoio.numeros))
         retorno = self.envia("cteos", apoio.compacta(apoio.assina(raiz)))
         self.assertCStat(retorno, 215)
         self.assertIn("CTe", self.campo(retorno, "x:xMotivo"))
@@ -161,6 +143,6 @@ class TesteRejeicoesDoDocumento(CasoRecepcao):
         self.assertCStat(retorno, 252, "mdfe")
         retorno, _, _ = self.envia_documento("mdfe", assinante="outra")
         self.assertCStat(retorno, 213, "mdfe")
-        raiz, _ = apoio.documento("mdfe", numero=next(numeros))
-        retorno = self.chama("mdfe", SERVICO["mdfe"], apoio.compacta(apoio.assina(raiz)), cabecalho=False)
+        raiz, _ = apoio.documento("mdfe", numero=next(apoio.numeros))
+        retorno = self.chama("mdfe", apoio.SERVICO_RECEPCAO["mdfe"], apoio.compacta(apoio.assina(raiz)), cabecalho=False)
         self.assertCStat(retorno, 242, "mdfe")

@@ -1,4 +1,5 @@
 """Official XSD schemas, compiled once each."""
+import copy
 import os
 import threading
 
@@ -29,3 +30,18 @@ class Esquemas:
                 return None
             e = schema.error_log[0]
             return e.message
+
+    def erro_resposta(self, familia, versao, resposta):
+        """None when a reply validates against its official schema, else the validator's message.
+
+        The consultation replies declare the content of procEventoCTe / procEventoMDFe as one
+        wildcard element, which cannot hold the event and its result that the authorities send;
+        each processed event is validated against procEventoCTe / procEventoMDFe instead."""
+        copia = copy.deepcopy(resposta)
+        for processado in [f for f in copia if isinstance(f.tag, str) and
+                           etree.QName(f).localname.startswith("procEvento")]:
+            erro = self.erro(familia, f"{etree.QName(processado).localname}_v{versao}.xsd", processado)
+            if erro:
+                return erro
+            copia.remove(processado)
+        return self.erro(familia, f"{etree.QName(copia).localname}_v{versao}.xsd", copia)

@@ -76,14 +76,14 @@ class Evento(Tratador):
         if documento["situacao"] == CANCELADO:
             cancelamento = self.ctx.estado.eventos(chave.texto, CANCELAMENTO)[-1]
             raise Rejeicao(218, nProt=cancelamento["nProt"], dh=cancelamento["dhRegEvento"])
+        if documento["situacao"] == ENCERRADO:
+            encerramento = self.ctx.estado.eventos(chave.texto, ENCERRAMENTO)[-1]
+            raise Rejeicao(609, nProt=encerramento["nProt"], dh=encerramento["dhRegEvento"])
         anterior = self.ctx.estado.evento(chave.texto, campos["tpEvento"], nSeq)
         if anterior is not None:
             raise Rejeicao(631, nProt=anterior["nProt"], dh=anterior["dhRegEvento"])
         if nSeq < 1 or nSeq > tipo.seq_maxima:
             raise Rejeicao(636)
-        if documento["situacao"] == ENCERRADO:
-            encerramento = self.ctx.estado.eventos(chave.texto, ENCERRAMENTO)[-1]
-            raise Rejeicao(609, nProt=encerramento["nProt"], dh=encerramento["dhRegEvento"])
         nProt = grupo.findtext(f"{{{self.ns}}}nProt")
         if nProt is not None and nProt != documento["nProt"]:
             raise Rejeicao(222)

@@ -9,8 +9,6 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 from cryptography import x509
-from lxml import etree
-
 from . import soap
 from .consulta import Consulta
 from .evento import Evento
@@ -141,10 +139,9 @@ class ServicoSoap(BaseHTTPRequestHandler):
         except Exception as erro:
             registra(f"erro interno em {servico.nome}: {erro!r}")
             return self._falha(f"Erro interno do simulador: {erro}", "Receiver")
-        esquema = servico.familia.esquema(etree.QName(retorno).localname)
-        erro = simulador.ctx.esquemas.erro(servico.familia.nome, esquema, retorno)
+        erro = simulador.ctx.esquemas.erro_resposta(servico.familia.nome, servico.familia.versao, retorno)
         if erro:
-            registra(f"resposta fora do schema {esquema}: {erro}")
+            registra(f"resposta de {servico.nome} fora do schema: {erro}")
             return self._falha(f"Resposta do simulador fora do schema: {erro}", "Receiver")
         self._envia(200, soap.resposta(servico, retorno))
 
