@@ -325,3 +325,9 @@ def consulta(familia, chave, tpAmb="2"):
     sigla = "MDFe" if familia == "mdfe" else "CTe"
     return (f'<consSit{sigla} xmlns="{NS[familia]}" versao="{VERSAO[familia]}"><tpAmb>{tpAmb}</tpAmb>'
             f'<xServ>CONSULTAR</xServ><ch{sigla}>{chave}</ch{sigla}></consSit{sigla}>')
+
+
+def nao_encerrados(documento_xml, tpAmb="2"):
+    """consMDFeNaoEnc for a <CNPJ> or <CPF> element text."""
+    return (f'<consMDFeNaoEnc xmlns="{NS["mdfe"]}" versao="3.00"><tpAmb>{tpAmb}</tpAmb>'
+            f'<xServ>CONSULTAR NÃO ENCERRADOS</xServ>{documento_xml}</consMDFeNaoEnc>')
