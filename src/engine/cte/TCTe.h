@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/comum/SemEmitDoQt.h"
 #include "engine/cte/TiposCTe.h"
 
 #include <QDate>
@@ -7,12 +8,6 @@
 #include <QList>
 #include <QString>
 #include <QTime>
-
-// The issuer group is called `emit` in the layout; Qt's empty `emit` macro would
-// erase it (code that includes this header emits signals with Q_EMIT).
-#ifdef emit
-#undef emit
-#endif
 
 // The CT-e and CT-e OS document model: one type per group of the layout, the
 // layout's tag names as member names, repeating groups as lists.
