@@ -56,13 +56,14 @@ def requer_ambiente():
 class Simulador:
     """The simulator in a child process, with its own state folder."""
 
-    def __init__(self):
+    def __init__(self, pasta=None, vigiar_pid=None, *opcoes):
         requer_ambiente()
-        self.pasta = tempfile.mkdtemp(prefix="sefaz-")
-        self._log = open(os.path.join(self.pasta, "simulador.log"), "wb")
+        self.pasta = pasta or tempfile.mkdtemp(prefix="sefaz-")
+        self._log = open(os.path.join(self.pasta, "simulador.log"), "ab")
         self.processo = subprocess.Popen(
-            [sys.executable, os.path.join(PASTA, "sefaz_sim.py"), "servir", "--pasta", self.pasta,
-             "--pki", PKI, "--refdata", REFDATA, "--vigiar-pid", str(os.getpid()), "--vida", "900"],
+            [sys.executable, "-B", os.path.join(PASTA, "sefaz_sim.py"), "servir", "--pasta", self.pasta,
+             "--pki", PKI, "--refdata", REFDATA, "--vigiar-pid", str(vigiar_pid or os.getpid()), "--vida", "900",
+             *opcoes],
             stdout=self._log, stderr=self._log)
         self.ambiente = self._espera()
 
@@ -94,11 +95,16 @@ class Simulador:
         status, resposta = self.controle("/forcar", campos)
         assert status == 200, resposta
 
-    def encerra(self):
+    def encerra(self, apaga=True):
         self.controle("/parar", {})
         self.processo.wait(15)
+        self.encerra_log(apaga)
+
+    def encerra_log(self, apaga=True):
+        """Closes the log of a process that has ended, and removes its folder."""
         self._log.close()
-        shutil.rmtree(self.pasta, ignore_errors=True)
+        if apaga:
+            shutil.rmtree(self.pasta, ignore_errors=True)
 
 
 def contexto_tls(certificado="empresa"):

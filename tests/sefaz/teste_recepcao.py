@@ -121,6 +121,7 @@ class TesteRejeicoesDoDocumento(CasoRecepcao):
             ("caracteres de edição entre as tags", apoio.compacta(formatado), 599),
             ("RSA-SHA256 (o schema oficial fixa RSA-SHA1)", apoio.compacta(sha256), 215),
             ("mensagem grande demais", "A" * 512_004, 214),
+            ("descompactada grande demais", apoio.compacta(b" " * (33 * 1024 * 1024)), 214),
             ("namespace de outro projeto", apoio.compacta(texto.replace(NS["cte"].encode(),
                                                                        b"http://www.portalfiscal.inf.br/nfe")), 598),
         ]

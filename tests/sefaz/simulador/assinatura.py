@@ -5,6 +5,7 @@ enveloped-signature then Canonical XML 1.0 (inclusive), RSA-SHA1 or RSA-SHA256 a
 signer's certificate in X509Data. Results are the status codes of the manuals.
 """
 import base64
+import threading
 from dataclasses import dataclass
 
 import xmlsec
@@ -24,6 +25,8 @@ FORA_DO_PADRAO = 298
 DIFERE_DO_CALCULADO = 297
 # invalid, validity, no CNPJ/CPF, chain
 PROBLEMAS_CERTIFICADO = (290, 291, 292, 293)
+# the requests are served by several threads; the xmlsec library is used by one at a time
+_TRAVA = threading.Lock()
 
 
 @dataclass
@@ -72,11 +75,13 @@ def verifica(raiz, assinado, ca):
     if problema:
         return Resultado(problema, certificado=cert)
     digest = _ds(assinatura, "ds:SignedInfo/ds:Reference/ds:DigestValue")[0].text or ""
-    contexto = xmlsec.SignatureContext()
-    contexto.key = xmlsec.Key.from_memory(cert.public_bytes(serialization.Encoding.PEM), xmlsec.KeyFormat.CERT_PEM)
-    xmlsec.tree.add_ids(raiz, ["Id"])
-    try:
-        contexto.verify(assinatura)
-    except xmlsec.Error:
-        return Resultado(DIFERE_DO_CALCULADO, digest, cert)
+    with _TRAVA:
+        contexto = xmlsec.SignatureContext()
+        contexto.key = xmlsec.Key.from_memory(cert.public_bytes(serialization.Encoding.PEM),
+                                              xmlsec.KeyFormat.CERT_PEM)
+        xmlsec.tree.add_ids(raiz, ["Id"])
+        try:
+            contexto.verify(assinatura)
+        except xmlsec.Error:
+            return Resultado(DIFERE_DO_CALCULADO, digest, cert)
     return Resultado(0, digest.strip(), cert)

@@ -20,10 +20,6 @@ class Chave:
         return self.texto[0:2]
 
     @property
-    def aamm(self):
-        return self.texto[2:6]
-
-    @property
     def emitente(self):
         return self.texto[6:20]
 
@@ -38,14 +34,6 @@ class Chave:
     @property
     def numero(self):
         return int(self.texto[25:34])
-
-    @property
-    def tpEmis(self):
-        return self.texto[34]
-
-    @property
-    def codigo(self):
-        return self.texto[35:43]
 
     @property
     def dv(self):

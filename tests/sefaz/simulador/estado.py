@@ -22,10 +22,11 @@ class Estado:
         self._con = sqlite3.connect(arquivo, check_same_thread=False, isolation_level=None)
         self._con.row_factory = sqlite3.Row
         self._con.executescript(_ESQUEMA)
-        self._trava = threading.RLock()
+        # held by a service across its duplicate check and its registration
+        self.trava = threading.RLock()
 
     def _consulta(self, sql, *parametros):
-        with self._trava:
+        with self.trava:
             return self._con.execute(sql, parametros).fetchall()
 
     def documento(self, chave):
@@ -40,7 +41,7 @@ class Estado:
 
     def proximo_protocolo(self, prefixo):
         """Next 15-digit protocol: prefixo (5 characters: type, UF code, year) + a 10-digit sequence."""
-        with self._trava:
+        with self.trava:
             self._con.execute("INSERT OR IGNORE INTO contadores VALUES ('protocolo', 0)")
             self._con.execute("UPDATE contadores SET valor = valor + 1 WHERE nome = 'protocolo'")
             valor = self._con.execute("SELECT valor FROM contadores WHERE nome = 'protocolo'").fetchone()[0]
@@ -48,7 +49,7 @@ class Estado:
 
     def autoriza(self, chave, familia, modelo, cuf, emitente, serie, numero, tpAmb, nProt, dhRecbto,
                  digVal, protocolo):
-        with self._trava:
+        with self.trava:
             self._con.execute("INSERT INTO documentos VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
                               (chave, familia, modelo, cuf, emitente, serie, numero, tpAmb, AUTORIZADO,
                                nProt, dhRecbto, digVal, protocolo))
@@ -65,7 +66,7 @@ class Estado:
         return self._consulta("SELECT * FROM eventos WHERE chave = ? ORDER BY nProt", chave)
 
     def registra_evento(self, chave, tpEvento, nSeq, nProt, dhRegEvento, procEvento, situacao=None):
-        with self._trava:
+        with self.trava:
             self._con.execute("BEGIN")
             try:
                 self._con.execute("INSERT INTO eventos VALUES (?,?,?,?,?,?)",
@@ -84,9 +85,9 @@ class Estado:
             " AND situacao = ? ORDER BY chave", emitente, tpAmb, AUTORIZADO)
 
     def limpa(self):
-        with self._trava:
+        with self.trava:
             self._con.executescript("DELETE FROM documentos; DELETE FROM eventos; DELETE FROM contadores;")
 
     def fecha(self):
-        with self._trava:
+        with self.trava:
             self._con.close()

@@ -61,13 +61,15 @@ class Evento(Tratador):
             raise Rejeicao(resultado.cstat)
         if not chave.digito_confere() or chave.modelo not in MODELOS[self.familia.nome]:
             raise Rejeicao(236)
+        self.verifica_uf(chave.cUF)
         autor = campos.get("CNPJ") or campos.get("CPF")
         if autor.rjust(14, "0") != chave.emitente:
             raise Rejeicao(632)
         self.verifica_raiz(self.pedido.transmissor, campos.get("CNPJ"), campos.get("CPF"))
         self.verifica_raiz(resultado.certificado, campos.get("CNPJ"), campos.get("CPF"))
-        self._verifica_documento(chave, campos, nSeq, tipo, grupo)
-        return self._registra(evento, chave, campos, nSeq, tipo)
+        with self.ctx.estado.trava:
+            self._verifica_documento(chave, campos, nSeq, tipo, grupo)
+            return self._registra(evento, chave, campos, nSeq, tipo)
 
     def _verifica_documento(self, chave, campos, nSeq, tipo, grupo):
         documento = self.ctx.estado.documento(chave.texto)
@@ -92,7 +94,7 @@ class Evento(Tratador):
             raise Rejeicao(614)
 
     def _registra(self, evento, chave, campos, nSeq, tipo):
-        nProt = self.ctx.estado.proximo_protocolo(f"{self.familia.prefixo_protocolo}{chave.cUF}{agora()[2:4]}")
+        nProt = self.novo_protocolo(chave.cUF)
         dhRegEvento = agora()
         retorno = self.retorno(REGISTRADO, self.motivo(REGISTRADO), nProt, dhRegEvento)
         processado = self.novo(f"procEvento{self.familia.sigla}", versao=self.familia.versao)

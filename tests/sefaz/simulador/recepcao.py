@@ -1,6 +1,5 @@
 """Synchronous reception of one CT-e, CT-e OS or MDF-e (gzip + Base64 in the data element)."""
 import base64
-import gzip
 import re
 import zlib
 
@@ -13,6 +12,8 @@ from .soap import le_xml
 from .tratador import Rejeicao, Tratador
 
 AUTORIZADO = 100
+# a document expands some ten times at most; more than this is not a document
+LIMITE_DESCOMPACTADO = 32 * 1024 * 1024
 MODAIS = {
     ("CTe", "01"): "cteModalRodoviario", ("CTe", "02"): "cteModalAereo", ("CTe", "03"): "cteModalAquaviario",
     ("CTe", "04"): "cteModalFerroviario", ("CTe", "05"): "cteModalDutoviario", ("CTe", "06"): "cteMultiModal",
@@ -28,7 +29,7 @@ class Recepcao(Tratador):
     def __init__(self, ctx, pedido):
         super().__init__(ctx, pedido)
         self.documento = pedido.servico.documento
-        self.protocolo = None
+        self.chave = None
 
     def processa(self):
         self.verifica_transmissor()
@@ -42,7 +43,7 @@ class Recepcao(Tratador):
         prefixo = "MDFe" if self.familia.nome == "mdfe" else "CTe"
         chave = inf.get("Id")[len(prefixo):]
         self.cuf = ide["cUF"]
-        self.protocolo = {"chave": chave}
+        self.chave = chave
         self.verifica_ambiente(ide["tpAmb"])
         self.verifica_uf(ide["cUF"])
         resultado = assinatura.verifica(raiz, inf, self.ctx.ca)
@@ -53,16 +54,23 @@ class Recepcao(Tratador):
         self._verifica_chave(chave, ide, cnpj or cpf)
         if self.ctx.ufs.get(self.texto(emit, "x:enderEmit/x:UF")) != ide["cUF"]:
             raise Rejeicao(247)
-        self._verifica_duplicidade(chaves.Chave(chave), ide["tpAmb"])
-        return self._autoriza(chaves.Chave(chave), ide["tpAmb"], resultado.digest, raiz)
+        with self.ctx.estado.trava:
+            self._verifica_duplicidade(chaves.Chave(chave), ide["tpAmb"])
+            return self._autoriza(chaves.Chave(chave), ide["tpAmb"], resultado.digest)
 
     def _documento_recebido(self):
         texto = "".join((self.pedido.dados.text or "").split())
         if len(texto) > self.familia.limite_mensagem:
             raise Rejeicao(214)
         try:
-            bruto = gzip.decompress(base64.b64decode(texto, validate=True))
-        except (ValueError, OSError, EOFError, zlib.error):
+            compactado = base64.b64decode(texto, validate=True)
+            descompactador = zlib.decompressobj(wbits=31)
+            bruto = descompactador.decompress(compactado, LIMITE_DESCOMPACTADO)
+            if descompactador.unconsumed_tail:
+                raise Rejeicao(214)
+            if not descompactador.eof:
+                raise Rejeicao(244)
+        except (ValueError, zlib.error):
             raise Rejeicao(244)
         declarada = DECLARACAO.match(bruto)
         if declarada and declarada.group(1).lower() not in (b"utf-8", b"utf8"):
@@ -114,8 +122,8 @@ class Recepcao(Tratador):
         if mesmo is not None:
             raise Rejeicao(539, chave=mesmo["chave"], nProt=mesmo["nProt"], dh=mesmo["dhRecbto"])
 
-    def _autoriza(self, chave, tpAmb, digest, raiz):
-        nProt = self.ctx.estado.proximo_protocolo(f"{self.familia.prefixo_protocolo}{chave.cUF}{agora()[2:4]}")
+    def _autoriza(self, chave, tpAmb, digest):
+        nProt = self.novo_protocolo(chave.cUF)
         dhRecbto = agora()
         protocolo = self._protocolo(AUTORIZADO, self.motivo(AUTORIZADO), nProt, digest, dhRecbto)
         self.ctx.estado.autoriza(chave.texto, self.familia.nome, chave.modelo, chave.cUF, chave.emitente, chave.serie,
@@ -127,12 +135,12 @@ class Recepcao(Tratador):
         protocolo = self.novo(f"prot{sigla}", versao=self.familia.versao)
         info = etree.SubElement(protocolo, f"{{{self.ns}}}infProt")
         self.filhos(info, ("tpAmb", self.pedido.tpAmb), ("verAplic", self.verAplic),
-                    (f"ch{sigla}", self.protocolo["chave"]), ("dhRecbto", dhRecbto or agora()), ("nProt", nProt),
+                    (f"ch{sigla}", self.chave), ("dhRecbto", dhRecbto or agora()), ("nProt", nProt),
                     ("digVal", digest), ("cStat", cstat), ("xMotivo", xMotivo))
         return protocolo
 
     def retorno(self, cstat, xMotivo, protocolo=None):
-        if protocolo is None and self.protocolo is not None:
+        if protocolo is None and self.chave is not None:
             # a rejection of a document whose key is known carries its own protocol of the result
             protocolo = self._protocolo(cstat, xMotivo)
         resposta = self.novo(f"ret{self.documento}", versao=self.familia.versao)

@@ -6,7 +6,7 @@ from cryptography import x509
 from lxml import etree
 
 from . import certificados
-from .contexto import VERSAO_APLICATIVO
+from .contexto import VERSAO_APLICATIVO, agora
 
 
 class Rejeicao(Exception):
@@ -72,6 +72,10 @@ class Tratador:
             if texto is not None:
                 etree.SubElement(pai, f"{{{self.ns}}}{nome}").text = str(texto)
         return pai
+
+    def novo_protocolo(self, cuf):
+        """15 digits: the family's type digit, UF code, two-digit year and a sequence."""
+        return self.ctx.estado.proximo_protocolo(f"{self.familia.prefixo_protocolo}{cuf}{agora()[2:4]}")
 
     def texto(self, elemento, caminho):
         achado = elemento.find(caminho.replace("x:", f"{{{self.ns}}}"))
