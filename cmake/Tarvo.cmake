@@ -9,20 +9,28 @@ function(tarvo_add_subfolders)
   endforeach()
 endfunction()
 
-# A library made of every .cpp below the current folder (sub-folders with their own
-# CMakeLists.txt are left to those).
-function(tarvo_library nome)
+# The .cpp and .h files below the current folder, leaving out sub-folders that have their own
+# CMakeLists.txt.
+function(tarvo_fontes_da_pasta saida)
   file(GLOB_RECURSE fontes CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
-  file(GLOB_RECURSE outras_bibliotecas "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
-  foreach(outra IN LISTS outras_bibliotecas)
+  file(GLOB_RECURSE outras_pastas "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  foreach(outra IN LISTS outras_pastas)
     get_filename_component(pasta "${outra}" DIRECTORY)
     list(FILTER fontes EXCLUDE REGEX "^${pasta}/")
   endforeach()
+  set(${saida} ${fontes} PARENT_SCOPE)
+endfunction()
+
+# A library made of every .cpp below the current folder (sub-folders with their own
+# CMakeLists.txt are left to those).
+function(tarvo_library nome)
+  tarvo_fontes_da_pasta(fontes)
   add_library(${nome} STATIC ${fontes})
   target_include_directories(${nome} PUBLIC "${PROJECT_SOURCE_DIR}/src")
 endfunction()
 
-# A GoogleTest executable made of every .cpp below the current folder, registered with CTest.
+# A GoogleTest executable made of every .cpp below the current folder (sub-folders with their
+# own CMakeLists.txt are left to those), registered with CTest.
 # The folders a test needs (reference data, sources, build, test PKI) are compiled into
 # tests/support (Ambiente.h); FIXTURES names CTest fixtures they need (e.g. "pki").
 include(GoogleTest)
@@ -30,7 +38,7 @@ find_package(GTest REQUIRED)
 set(TARVO_TEST_PKI "${PROJECT_BINARY_DIR}/pki")
 function(tarvo_test nome)
   cmake_parse_arguments(T "" "" "LIBS;LABELS;FIXTURES" ${ARGN})
-  file(GLOB_RECURSE fontes CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  tarvo_fontes_da_pasta(fontes)
   add_executable(${nome} ${fontes})
   target_link_libraries(${nome} PRIVATE ${T_LIBS} tarvo_test_support GTest::gtest GTest::gmock)
   target_include_directories(${nome} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
