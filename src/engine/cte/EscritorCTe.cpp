@@ -182,7 +182,7 @@ QString OffsetFuso(const TTimeZoneConf& fuso, const QString& uf, const QDateTime
   const int segundos = local.offsetFromUtc();
   const int minutos = std::abs(segundos) / 60;
   return QStringLiteral("%1%2:%3")
-      .arg(segundos < 0 ? u'-' : u'+')
+      .arg(segundos < 0 ? QStringLiteral("-") : QStringLiteral("+"))
       .arg(minutos / 60, 2, 10, QChar(u'0'))
       .arg(minutos % 60, 2, 10, QChar(u'0'));
 }

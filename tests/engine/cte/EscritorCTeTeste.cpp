@@ -1,12 +1,16 @@
 #include "DocumentosExemplo.h"
 
-#include "engine/cte/ValidacaoCTe.h"
+#include "engine/comum/DocumentoFiscal.h"
+#include "engine/cte/ChaveCTe.h"
+#include "engine/cte/EscritorCTe.h"
+#include "engine/xml/ValidadorSchema.h"
 #include "support/Ambiente.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 using namespace tarvo;
 using namespace tarvo::cte;
@@ -15,34 +19,144 @@ namespace {
 
 QString pastaSchemas() { return QDir(teste::pastaRefData()).filePath(QStringLiteral("schemas/PL_CTe_400")); }
 
-class Fisc : public ::testing::Test {
+class Escritor : public ::testing::Test {
  protected:
   void SetUp() override {
     fisc.Configuracoes.Arquivos.PathSchemas = pastaSchemas();
     fisc.Configuracoes.WebServices.TimeZoneConf.ModoDeteccao = TTimeZoneModoDeteccao::tzPCN;
+    teste::PreencheCTeRodoviario(doc().CTe);
   }
+  Conhecimento& doc() { return fisc.Conhecimentos.Count() ? fisc.Conhecimentos[0] : fisc.Conhecimentos.Add(); }
   QTemporaryDir home;
   TFiscCTe fisc{home.path()};
 };
 
 }  // namespace
 
-TEST_F(Fisc, RodoviarioPassaNoSchema) {
-  Conhecimento& c = fisc.Conhecimentos.Add();
-  teste::PreencheCTeRodoviario(c.CTe);
-  teste::AssinaturaProvisoria(c.CTe);
-  const QString xml = c.GerarXML();
-  const ResultadoValidacaoCTe r = ValidarXmlCTe(xml.toUtf8(), pastaSchemas());
-  EXPECT_TRUE(r.valido) << r.mensagem.toStdString() << "\n" << xml.toStdString();
-  EXPECT_TRUE(c.Alertas.isEmpty()) << c.Alertas.toStdString();
+TEST(ChaveCTe, CodigoNumericoDaNumeracao) {
+  // "1123" -> 3*2+2*3+1*4+1*5 = 21, 21 % 11 = 10 -> 1
+  EXPECT_EQ(CodigoNumericoDaNumeracao(1, 123), 11231);
+  // the unnumbered preview: series 999, number 9999
+  EXPECT_EQ(CodigoNumericoDaNumeracao(999, 9999), 99999994);
+  // "157" -> 7*2+5*3+1*4 = 33, remainder 0 -> 0
+  EXPECT_EQ(CodigoNumericoDaNumeracao(1, 57), 1570);
+  // "123456789" -> 202 % 11 = 4 -> 7; "1234567897" is longer than the key's eight
+  // positions: the last eight digits
+  EXPECT_EQ(CodigoNumericoDaNumeracao(12, 3456789), 34567897);
 }
 
-TEST_F(Fisc, CTeOSPassaNoSchema) {
-  fisc.Configuracoes.setModeloDF(TModeloCTe::moCTeOS);
-  Conhecimento& c = fisc.Conhecimentos.Add();
-  teste::PreencheCTeOS(c.CTe);
-  teste::AssinaturaProvisoria(c.CTe);
-  const QString xml = c.GerarXML();
-  const ResultadoValidacaoCTe r = ValidarXmlCTe(xml.toUtf8(), pastaSchemas());
-  EXPECT_TRUE(r.valido) << r.mensagem.toStdString() << "\n" << xml.toStdString();
+TEST(ChaveCTe, Montagem) {
+  const QDateTime julho(QDate(2026, 7, 10), QTime(14, 30));
+  struct Caso {
+    QString emitente;
+    int cCT;
+    const char* chave;
+  };
+  const Caso casos[] = {
+      {QStringLiteral("11.222.333/0001-81"), 11231, "35260711222333000181570010000001231000112318"},
+      // remainders 0 and 1 both give the digit 0
+      {QStringLiteral("11222333000181"), 11235, "35260711222333000181570010000001231000112350"},
+      {QStringLiteral("11222333000181"), 11244, "35260711222333000181570010000001231000112440"},
+      // a CPF issuer, left-padded to 14
+      {QStringLiteral("123.456.789-09"), 11231, nullptr},
+      // an alphanumeric CNPJ keeps its letters in positions 7-20
+      {QStringLiteral("12.abc.345/01de-35"), 11231, nullptr},
+  };
+  for (const Caso& c : casos) {
+    const QString chave = MontaChave(35, julho, c.emitente, 57, 1, 123, 1, c.cCT);
+    SCOPED_TRACE(chave.toStdString());
+    EXPECT_EQ(chave.size(), 44);
+    EXPECT_TRUE(documento::ChaveAcessoValida(chave));
+    if (c.chave) {
+      EXPECT_EQ(chave, QLatin1String(c.chave));
+    }
+  }
+  EXPECT_EQ(MontaChave(35, julho, QStringLiteral("12345678909"), 57, 1, 123, 1, 1).mid(6, 14), "00012345678909");
+  EXPECT_EQ(MontaChave(35, julho, QStringLiteral("12abc34501de35"), 57, 1, 123, 1, 1).mid(6, 14), "12ABC34501DE35");
+}
+
+TEST_F(Escritor, CodigoNumericoGeradoOuMantido) {
+  for (int i = 0; i < 200; ++i) {
+    doc().CTe.ide.cCT = i % 2 ? 0 : -1;
+    doc().CTe.ide.nCT = 12345678;
+    doc().GerarXML();
+    const TIde& ide = doc().CTe.ide;
+    ASSERT_TRUE(CodigoNumericoValido(ide.cCT, ide.nCT)) << ide.cCT;
+    ASSERT_EQ(doc().NumID().mid(35, 8).toInt(), ide.cCT);
+    ASSERT_EQ(doc().NumID().right(1).toInt(), ide.cDV);
+  }
+  // only generated codes are filtered: an explicit forbidden one stays
+  doc().CTe.ide.cCT = 12345678;
+  doc().GerarXML();
+  EXPECT_EQ(doc().CTe.ide.cCT, 12345678);
+  EXPECT_TRUE(doc().XMLOriginal().contains(QStringLiteral("<cCT>12345678</cCT>")));
+  doc().CTe.ide.cCT = -5;
+  doc().GerarXML();
+  EXPECT_TRUE(doc().XMLOriginal().contains(QStringLiteral("<cCT>00000000</cCT>")));
+}
+
+TEST_F(Escritor, AssinaturaSoQuandoAssinadoEQRCodeAntes) {
+  const QString semAssinatura = doc().GerarXML();
+  EXPECT_FALSE(semAssinatura.contains(QStringLiteral("<Signature")));
+  EXPECT_TRUE(doc().XMLAssinado().isEmpty());
+
+  teste::AssinaturaProvisoria(doc().CTe);
+  doc().CTe.infCTeSupl.qrCodCTe =
+      QStringLiteral("https://dfe-portal.svrs.rs.gov.br/cte/qrCode?chCTe=%1&tpAmb=2").arg(doc().NumID());
+  const QString assinado = doc().GerarXML();
+  const qsizetype supl = assinado.indexOf(QStringLiteral("<infCTeSupl><qrCodCTe><![CDATA[https://"));
+  const qsizetype assinatura = assinado.indexOf(QStringLiteral("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"));
+  ASSERT_GT(supl, 0);
+  EXPECT_GT(assinatura, supl);
+  EXPECT_TRUE(assinado.contains(QStringLiteral("<Reference URI=\"#CTe") + doc().NumID() + u'"'));
+  EXPECT_EQ(doc().XMLAssinado(), doc().XMLOriginal());
+  EXPECT_NO_THROW(doc().Validar()) << doc().ErroValidacaoCompleto.toStdString();
+}
+
+TEST_F(Escritor, ProtocoloFazOWrapperProcessado) {
+  teste::AssinaturaProvisoria(doc().CTe);
+  const QString documento = doc().GerarXML();
+  EXPECT_TRUE(documento.contains(QStringLiteral("?><CTe xmlns=")));
+
+  TProcCTe& p = doc().CTe.procCTe;
+  p.tpAmb = TFiscTipoAmbiente::taHomologacao;
+  p.verAplic = QStringLiteral("SVRS202607");
+  p.chCTe = doc().NumID();
+  p.dhRecbto = QDateTime(QDate(2026, 7, 10), QTime(14, 31, 5));
+  p.nProt = QStringLiteral("135260000012345");
+  p.digVal = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAA=");
+  p.cStat = 100;
+  p.xMotivo = QStringLiteral("Autorizado o uso do CT-e");
+  const QString processado = doc().GerarXML();
+  EXPECT_TRUE(processado.contains(QStringLiteral("?><cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><CTe>")));
+  EXPECT_TRUE(processado.contains(QStringLiteral("</CTe><protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb>")));
+  EXPECT_TRUE(processado.contains(QStringLiteral("<dhRecbto>2026-07-10T14:31:05-03:00</dhRecbto>")));
+  EXPECT_TRUE(doc().Confirmado());
+  const xml::ValidadorSchema validador(pastaSchemas());
+  QString erro;
+  EXPECT_TRUE(validador.Validar(processado.toUtf8(), QStringLiteral("procCTe_v4.00.xsd"), erro)) << erro.toStdString();
+  EXPECT_NO_THROW(doc().Validar()) << doc().ErroValidacaoCompleto.toStdString();
+}
+
+TEST(Fuso, OffsetPorModo) {
+  const QDateTime quando(QDate(2026, 7, 10), QTime(12, 0));
+  TTimeZoneConf pcn{TTimeZoneModoDeteccao::tzPCN, {}};
+  struct Caso {
+    const char* uf;
+    const char* offset;
+  };
+  const Caso casos[] = {{"SP", "-03:00"}, {"AM", "-04:00"}, {"MT", "-04:00"}, {"MS", "-04:00"}, {"RO", "-04:00"},
+                        {"RR", "-04:00"}, {"AC", "-05:00"}, {"DF", "-03:00"}, {"", "-03:00"}};
+  for (const Caso& c : casos) EXPECT_EQ(OffsetFuso(pcn, QLatin1String(c.uf), quando), QLatin1String(c.offset)) << c.uf;
+  EXPECT_EQ(OffsetFuso({TTimeZoneModoDeteccao::tzManual, QStringLiteral("-02:00")}, QStringLiteral("SP"), quando),
+            "-02:00");
+  const int segundos = QTimeZone::systemTimeZone().offsetFromUtc(quando);
+  const QString sistema = OffsetFuso({}, QStringLiteral("AC"), quando);
+  EXPECT_EQ((sistema.mid(1, 2).toInt() * 3600 + sistema.mid(4, 2).toInt() * 60) * (sistema.startsWith(u'-') ? -1 : 1),
+            segundos);
+}
+
+TEST_F(Escritor, DhEmiLevaOOffsetDaUFDoDocumento) {
+  doc().CTe.ide.cUF = 13;  // AM
+  EXPECT_TRUE(doc().GerarXML().contains(QStringLiteral("<dhEmi>2026-07-10T14:30:00-04:00</dhEmi>")));
 }
