@@ -90,6 +90,14 @@ void Conexao::desconecta()
     verificaStatus(status, QStringLiteral("Erro ao desconectar da base de dados"));
 }
 
+void Conexao::apagaBanco()
+{
+    ISC_STATUS_ARRAY status;
+    isc_drop_database(status, &m_handle);
+    verificaStatus(status, QStringLiteral("Erro ao apagar a base de dados ") + m_parametros.nomeBanco());
+    m_handle = 0;
+}
+
 void Conexao::criaBanco(const ParametrosConexao& p)
 {
     QString sql = QStringLiteral("CREATE DATABASE %1 USER %2").arg(literal(p.nomeBanco()), literal(p.usuario));

@@ -27,6 +27,9 @@ public:
     // Creates an empty UTF8 database at the parameters' location (the file must not exist).
     static void criaBanco(const ParametrosConexao& parametros);
 
+    // Drops the attached database (its file is removed) and detaches.
+    void apagaBanco();
+
     // Runs one statement in a transaction of its own and commits it.
     void executa(const QString& sql, const QVariantMap& parametros = {});
 

@@ -26,6 +26,18 @@ void copiaArquivo(const QString& origem, const QString& destino)
     QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
+void apagaBanco(db::Conexao& conexao)
+{
+    try {
+        if (!conexao.conectada())
+            conexao.conecta();
+        conexao.apagaBanco();
+    } catch (const db::ErroBanco&) {
+        if (conexao.parametros().servidor.trimmed().isEmpty())
+            QFile::remove(conexao.parametros().caminhoBanco);
+    }
+}
+
 void validaAdministrador(const Administrador& adm)
 {
     if (adm.nome.trimmed().isEmpty() || adm.nome.trimmed().size() > 10)
@@ -96,18 +108,40 @@ void InstalacaoAplicacao::instalaScriptCatalogo() const
                  combinaCaminho(m_pasta, QStringLiteral("SCRIPTS/CartaCorrecao.sql")));
 }
 
+bool InstalacaoAplicacao::bancoExiste(db::Conexao& conexao) const
+{
+    const db::ParametrosConexao& parametros = conexao.parametros();
+    if (parametros.servidor.trimmed().isEmpty())
+        return QFileInfo::exists(parametros.caminhoBanco);
+    try {
+        conexao.conecta();
+        return true;
+    } catch (const db::ErroBanco& erroConexao) {
+        // On a server a missing file and an unreachable server look alike: try to create the
+        // database, and report the connection error when that fails too.
+        try {
+            db::Conexao::criaBanco(parametros);
+        } catch (const db::ErroBanco&) {
+            throw erroConexao;
+        }
+        return false;
+    }
+}
+
 void InstalacaoAplicacao::criaBanco(const PedeAdministrador& pedeAdministrador, const Progresso& progresso) const
 {
     const db::ParametrosConexao parametros = ConfiguracaoLocal::le(m_pasta).conexao();
     const bool embarcado = parametros.servidor.trimmed().isEmpty();
     db::Conexao conexao(parametros);
-    if (embarcado && !QFileInfo::exists(parametros.caminhoBanco)) {
-        const Administrador adm = pedeAdministrador();
-        validaAdministrador(adm);
+    if (!bancoExiste(conexao)) {
         progresso(QStringLiteral("Criando o banco de dados ") + parametros.nomeBanco());
-        QDir().mkpath(QFileInfo(parametros.caminhoBanco).absolutePath());
-        db::Conexao::criaBanco(parametros);
+        if (embarcado) {
+            QDir().mkpath(QFileInfo(parametros.caminhoBanco).absolutePath());
+            db::Conexao::criaBanco(parametros);
+        }
         try {
+            const Administrador adm = pedeAdministrador();
+            validaAdministrador(adm);
             conexao.conecta();
             db::EstruturaBanco(conexao).cria(versaoPrograma());
             conexao.executa(QStringLiteral("INSERT INTO USUARIO (COD_USU, NOME_USU, SENHA_USU, COD_GRUPO, OPERADOR_CAIXA) "
@@ -116,11 +150,7 @@ void InstalacaoAplicacao::criaBanco(const PedeAdministrador& pedeAdministrador, 
             conexao.executa(QStringLiteral("INSERT INTO EMPRESA_USUARIO (COD_USU, COD_EMP) VALUES (1, 1)"));
         } catch (...) {
             // A half-made database would pass for a good one at the next start.
-            try {
-                conexao.desconecta();
-            } catch (const db::ErroBanco&) {
-            }
-            QFile::remove(parametros.caminhoBanco);
+            apagaBanco(conexao);
             throw;
         }
     } else {

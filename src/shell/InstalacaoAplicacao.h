@@ -2,6 +2,10 @@
 
 #include "db/EstruturaBanco.h"
 
+namespace tarvo::db {
+class Conexao;
+}
+
 #include <QString>
 #include <functional>
 
@@ -37,6 +41,7 @@ private:
     void instalaSchemas(const QString& origem, const QString& destino) const;
     void instalaScriptCatalogo() const;
     void criaBanco(const PedeAdministrador& pedeAdministrador, const Progresso& progresso) const;
+    bool bancoExiste(db::Conexao& conexao) const;
 
     QString m_pasta;
     QString m_refData;

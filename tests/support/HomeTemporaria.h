@@ -7,11 +7,14 @@
 
 namespace tarvo::teste {
 
-// An application home made by the real set-up (embedded database with its first rows and
-// reference tables), in a temporary folder removed at the end.
+struct ServidorFirebirdTeste;
+
+// An application home made by the real set-up (database with its first rows and reference
+// tables), in a temporary folder removed at the end. The database is embedded, or on the
+// test server when one is given.
 class HomeTemporaria {
 public:
-    HomeTemporaria();
+    explicit HomeTemporaria(const ServidorFirebirdTeste* servidor = nullptr);
 
     QString pasta() const { return m_pasta.path(); }
     QString arquivo(const QString& nome) const { return m_pasta.filePath(nome); }
