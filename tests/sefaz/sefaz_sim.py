@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Tax-authority simulator (CT-e 4.00, MDF-e 3.00) for tests, demonstrations and training.
 
-  sefaz_sim.py servir  --pasta DIR [--porta N] [--porta-controle N] [--pki DIR] [--refdata DIR]
+  sefaz_sim.py servir  --pasta DIR [--porta N] [--porta-controle N] [--pki DIR] [--refdata DIR] [--novo]
   sefaz_sim.py iniciar --pasta DIR ...   (starts "servir" in the background and waits until it is ready)
   sefaz_sim.py parar   --pasta DIR
 
@@ -25,6 +25,7 @@ from simulador.controle import Controle  # noqa: E402
 from simulador.servidor import Simulador  # noqa: E402
 
 AMBIENTE = "ambiente.txt"
+ESTADO = "estado.sqlite3"
 ESPERA_INICIO = 60
 
 
@@ -39,6 +40,7 @@ def _argumentos():
     leitor.add_argument("--vigiar-pid", type=int, help="stop when this process is gone")
     leitor.add_argument("--ocioso", type=float, help="stop after this many seconds without requests")
     leitor.add_argument("--vida", type=float, help="stop after this many seconds in total")
+    leitor.add_argument("--novo", action="store_true", help="start with an empty state")
     argumentos = leitor.parse_args()
     if argumentos.acao != "parar" and not (argumentos.pki and argumentos.refdata):
         leitor.error("--pki e --refdata (ou TARVO_TEST_PKI e TARVO_REFDATA) são obrigatórios")
@@ -59,8 +61,10 @@ def _grava(caminho, texto):
 
 def servir(a):
     os.makedirs(a.pasta, exist_ok=True)
+    if a.novo and os.path.exists(os.path.join(a.pasta, ESTADO)):
+        os.remove(os.path.join(a.pasta, ESTADO))
     pasta_servicos = os.path.join(a.refdata, "data", "servicos")
-    ctx = Contexto.cria(a.refdata, os.path.join(a.pasta, "estado.sqlite3"), os.path.join(a.pki, "ca.pem"))
+    ctx = Contexto.cria(a.refdata, os.path.join(a.pasta, ESTADO), os.path.join(a.pki, "ca.pem"))
     simulador = Simulador(ctx, Controle(lambda cstat: any(ctx.codigos.existe(f, cstat) for f in ("cte", "mdfe"))),
                           tabela_servicos.autorizadores(pasta_servicos, ctx.ufs),
                           os.path.join(a.pki, "servidor.pem"), os.path.join(a.pki, "servidor.key"),
@@ -70,7 +74,7 @@ def servir(a):
     _grava(servicos, tabela_servicos.reescrita(pasta_servicos, url))
     _grava(os.path.join(a.pasta, AMBIENTE),
            f"PORTA={simulador.porta}\nURL={url}\nCONTROLE=http://127.0.0.1:{simulador.porta_controle}\n"
-           f"SERVICOS={servicos}\nESTADO={os.path.join(os.path.abspath(a.pasta), 'estado.sqlite3')}\n"
+           f"SERVICOS={servicos}\nESTADO={os.path.join(os.path.abspath(a.pasta), ESTADO)}\n"
            f"PID={os.getpid()}\n")
     print(f"Simulador em {url}; tabela de serviços em {servicos}", flush=True)
     try:
@@ -85,12 +89,14 @@ def iniciar(a):
     ambiente = os.path.join(a.pasta, AMBIENTE)
     if os.path.exists(ambiente):
         os.remove(ambiente)
-    comando = [sys.executable, os.path.abspath(__file__), "servir", "--pasta", a.pasta, "--porta", str(a.porta),
+    comando = [sys.executable, "-B", os.path.abspath(__file__), "servir", "--pasta", a.pasta, "--porta", str(a.porta),
                "--porta-controle", str(a.porta_controle), "--pki", a.pki, "--refdata", a.refdata,
                "--vigiar-pid", str(a.vigiar_pid or os.getppid())]
     for opcao, valor in (("--ocioso", a.ocioso), ("--vida", a.vida)):
         if valor:
             comando += [opcao, str(valor)]
+    if a.novo:
+        comando.append("--novo")
     with open(os.path.join(a.pasta, "simulador.log"), "ab") as log:
         processo = subprocess.Popen(comando, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                                     start_new_session=True)
