@@ -48,9 +48,9 @@ VersaoBanco EstruturaBanco::versaoAtual()
     return versao;
 }
 
-int EstruturaBanco::migra(const VersaoBanco& programa)
+int EstruturaBanco::migra(const VersaoBanco& programa, const QString& pastaMigracoes)
 {
-    const QDir pasta(QStringLiteral(":/db/migracoes"));
+    const QDir pasta(pastaMigracoes);
     std::vector<std::pair<VersaoBanco, QString>> migracoes;
     for (const QString& arquivo : pasta.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
         const VersaoBanco v = VersaoBanco::deTexto(arquivo.chopped(4));

@@ -35,7 +35,7 @@ public:
 
     // Applies, in order, every migration newer than the database and not newer than
     // `programa`, each in its own transaction and recorded in VERSAO. Returns how many ran.
-    int migra(const VersaoBanco& programa);
+    int migra(const VersaoBanco& programa, const QString& pastaMigracoes = QStringLiteral(":/db/migracoes"));
 
 private:
     void registraVersao(const VersaoBanco& versao);
