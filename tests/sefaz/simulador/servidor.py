@@ -98,10 +98,13 @@ class ServicoSoap(BaseHTTPRequestHandler):
     def do_POST(self):
         simulador = self.server.simulador
         simulador.marca_atividade()
-        tamanho = int(self.headers.get("Content-Length") or 0)
+        tamanho = int(self.headers.get("Content-Length") or 0) if (self.headers.get("Content-Length") or "0").isdigit() \
+            else 0
         if tamanho <= 0 or tamanho > LIMITE_CORPO:
             self.close_connection = True
-            return self._falha("Content-Length ausente ou grande demais", status=413)
+            if tamanho <= 0:
+                return self._falha("Content-Length ausente", status=411)
+            return self._falha("Mensagem grande demais", status=413)
         corpo = self.rfile.read(tamanho)
         servico, achado = self._servico()
         if servico is None:
