@@ -1,4 +1,7 @@
 """Events: CT-e cancellation and correction letter, MDF-e cancellation and closure."""
+import datetime
+import sqlite3
+
 import apoio
 from apoio import NS, CasoSimulador
 from simulador.chave import monta
@@ -11,6 +14,13 @@ class CasoEventos(CasoSimulador):
         retorno = self.envia_evento(familia, apoio.evento(familia, chave, tpEvento, nProt, **campos))
         self.assertCStat(retorno, 135, familia)
         return retorno
+
+    def autorizado_ha(self, chave, dias):
+        """Moves the authorization of a document that many days back."""
+        quando = datetime.datetime.now(datetime.timezone(datetime.timedelta(hours=-3))) - datetime.timedelta(days=dias)
+        dhRecbto = quando.strftime("%Y-%m-%dT%H:%M:%S-03:00")
+        with sqlite3.connect(self.sim.ambiente["ESTADO"]) as base:
+            base.execute("UPDATE documentos SET dhRecbto = ? WHERE chave = ?", (dhRecbto, chave))
 
     def info(self, retorno, caminho, familia="cte"):
         return self.campo(retorno, "x:infEvento/" + caminho, familia)
@@ -83,6 +93,9 @@ class TesteEventosCTe(CasoEventos):
         for descricao, xml, opcoes, cstat in casos:
             with self.subTest(descricao):
                 self.assertCStat(self.envia_evento("cte", xml, **opcoes), cstat)
+        self.autorizado_ha(chave, 8)
+        self.assertCStat(self.envia_evento("cte", evento), 220)
+        self.registra("cte", chave, CCE)
         retorno = self.chama("cte", apoio.SERVICO_EVENTO["cte"], apoio.texto(alterado))
         self.assertCStat(retorno, 297)
         self.assertCStat(self.consulta("cte", chave), 100)
@@ -121,3 +134,7 @@ class TesteEventosMDFe(CasoEventos):
             with self.subTest(descricao):
                 self.assertCStat(self.envia_evento("mdfe", xml), cstat, "mdfe")
         self.assertCStat(self.consulta("mdfe", chave), 100, "mdfe")
+        # a manifest is cancelled within 24 hours; closed at any time
+        self.autorizado_ha(chave, 2)
+        self.assertCStat(self.envia_evento("mdfe", apoio.evento("mdfe", chave, CANCELAMENTO, nProt)), 220, "mdfe")
+        self.registra("mdfe", chave, ENCERRAMENTO, nProt)

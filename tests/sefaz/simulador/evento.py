@@ -1,5 +1,6 @@
 """Event reception: CT-e cancellation and correction letter, MDF-e cancellation and closure."""
 import copy
+import datetime
 
 from lxml import etree
 
@@ -89,6 +90,11 @@ class Evento(Tratador):
         nProt = grupo.findtext(f"{{{self.ns}}}nProt")
         if nProt is not None and nProt != documento["nProt"]:
             raise Rejeicao(222)
+        autorizado_ha = datetime.datetime.now(datetime.timezone.utc) - \
+            datetime.datetime.fromisoformat(documento["dhRecbto"])
+        if campos["tpEvento"] == CANCELAMENTO and \
+                autorizado_ha > datetime.timedelta(hours=self.familia.prazo_cancelamento_horas):
+            raise Rejeicao(220)
         municipio = grupo.findtext(f"{{{self.ns}}}cMun")
         if municipio is not None and municipio[:2] != grupo.findtext(f"{{{self.ns}}}cUF"):
             raise Rejeicao(614)

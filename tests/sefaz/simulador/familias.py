@@ -11,6 +11,7 @@ class Familia:
     limite_mensagem: int
     sem_documento_transmissor: int   # status code of a transmission certificate without CNPJ/CPF
     uf_nao_atendida: int
+    prazo_cancelamento_horas: int
 
     @property
     def namespace(self):
@@ -20,8 +21,8 @@ class Familia:
         return f"{elemento}_v{self.versao}.xsd"
 
 
-CTE = Familia("cte", "CTe", "4.00", "1", 512_000, 282, 410)
-MDFE = Familia("mdfe", "MDFe", "3.00", "9", 2_097_152, 287, 226)
+CTE = Familia("cte", "CTe", "4.00", "1", 512_000, 282, 410, 168)
+MDFE = Familia("mdfe", "MDFe", "3.00", "9", 2_097_152, 287, 226, 24)
 
 
 @dataclass(frozen=True)

@@ -98,8 +98,8 @@ class ServicoSoap(BaseHTTPRequestHandler):
     def do_POST(self):
         simulador = self.server.simulador
         simulador.marca_atividade()
-        tamanho = int(self.headers.get("Content-Length") or 0) if (self.headers.get("Content-Length") or "0").isdigit() \
-            else 0
+        comprimento = self.headers.get("Content-Length", "")
+        tamanho = int(comprimento) if comprimento.isdigit() else 0
         if tamanho <= 0 or tamanho > LIMITE_CORPO:
             self.close_connection = True
             if tamanho <= 0:
