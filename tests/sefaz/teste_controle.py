@@ -8,6 +8,7 @@ import sys
 from lxml import etree
 
 import apoio
+import mensagens
 from apoio import CasoSimulador, post
 from teste_status import status_cte
 
@@ -15,7 +16,7 @@ from teste_status import status_cte
 class TesteRespostasForcadas(CasoSimulador):
     def status(self, **opcoes):
         return post(self.sim.porta, self.caminho("cte", "CTeStatusServicoV4"),
-                    apoio.envelope("cte", "CTeStatusServicoV4", status_cte()), **opcoes)
+                    mensagens.envelope("cte", "CTeStatusServicoV4", status_cte()), **opcoes)
 
     def test_codigo_forcado_vale_para_as_proximas_vezes(self):
         self.sim.forca(cStat=108, vezes=2)
@@ -33,7 +34,7 @@ class TesteRespostasForcadas(CasoSimulador):
         self.assertIsNone(self.protocolo(retorno))
         self.assertCStat(self.consulta("cte", chave), 217)
         self.sim.forca(servico="MDFeConsNaoEnc", cStat=678)
-        retorno = self.chama("mdfe", "MDFeConsNaoEnc", apoio.nao_encerrados(f"<CNPJ>{apoio.CNPJ_EMPRESA}</CNPJ>"))
+        retorno = self.chama("mdfe", "MDFeConsNaoEnc", mensagens.nao_encerrados(f"<CNPJ>{mensagens.CNPJ_EMPRESA}</CNPJ>"))
         self.assertCStat(retorno, 678, "mdfe")
         self.assertEqual(self.campo(retorno, "x:xMotivo", "mdfe"), "Rejeição: Uso Indevido")
 
@@ -41,7 +42,7 @@ class TesteRespostasForcadas(CasoSimulador):
         self.sim.forca(http500=True)
         status, corpo = self.status()
         self.assertEqual(status, 500)
-        self.assertEqual(etree.fromstring(corpo).findtext(f".//{{{apoio.SOAP12}}}Value"), "soap:Receiver")
+        self.assertEqual(etree.fromstring(corpo).findtext(f".//{{{mensagens.SOAP12}}}Value"), "soap:Receiver")
         self.sim.forca(malformada=True)
         status, corpo = self.status()
         self.assertEqual(status, 200)

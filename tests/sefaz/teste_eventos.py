@@ -3,7 +3,9 @@ import datetime
 import sqlite3
 
 import apoio
-from apoio import NS, CasoSimulador
+import mensagens
+from apoio import CasoSimulador
+from mensagens import NS
 from simulador.chave import monta
 
 CANCELAMENTO, CCE, ENCERRAMENTO = "110111", "110110", "110112"
@@ -11,7 +13,7 @@ CANCELAMENTO, CCE, ENCERRAMENTO = "110111", "110110", "110112"
 
 class CasoEventos(CasoSimulador):
     def registra(self, familia, chave, tpEvento, nProt="", **campos):
-        retorno = self.envia_evento(familia, apoio.evento(familia, chave, tpEvento, nProt, **campos))
+        retorno = self.envia_evento(familia, mensagens.evento(familia, chave, tpEvento, nProt, **campos))
         self.assertCStat(retorno, 135, familia)
         return retorno
 
@@ -27,7 +29,7 @@ class CasoEventos(CasoSimulador):
 
     def processados(self, retorno, familia="cte"):
         """The procEvento elements of a consultation (chama() has validated each one)."""
-        return retorno.findall("{%s}procEvento%s" % (NS[familia], apoio.sigla(familia)))
+        return retorno.findall("{%s}procEvento%s" % (NS[familia], mensagens.sigla(familia)))
 
 
 class TesteEventosCTe(CasoEventos):
@@ -48,7 +50,7 @@ class TesteEventosCTe(CasoEventos):
         # a cancelled CT-e takes no further event, and is not authorized again
         for tpEvento, nSeq in ((CCE, 1), (CANCELAMENTO, 1)):
             with self.subTest(tpEvento=tpEvento):
-                rejeitado = self.envia_evento("cte", apoio.evento("cte", chave, tpEvento, nProt, nSeq))
+                rejeitado = self.envia_evento("cte", mensagens.evento("cte", chave, tpEvento, nProt, nSeq))
                 self.assertCStat(rejeitado, 218)
                 self.assertIn(f"[nProt:{nProt_evento}]", self.info(rejeitado, "x:xMotivo"))
 
@@ -57,37 +59,37 @@ class TesteEventosCTe(CasoEventos):
         primeira = self.registra("cte", chave, CCE)
         self.assertEqual(self.info(primeira, "x:xEvento"), "Carta de Correcao")
         self.registra("cte", chave, CCE, nSeq=2)
-        repetida = self.envia_evento("cte", apoio.evento("cte", chave, CCE, nSeq=1))
+        repetida = self.envia_evento("cte", mensagens.evento("cte", chave, CCE, nSeq=1))
         self.assertCStat(repetida, 631)
         self.assertIn(f"[nProt:{self.info(primeira, 'x:nProt')}]", self.info(repetida, "x:xMotivo"))
-        self.assertCStat(self.envia_evento("cte", apoio.evento("cte", chave, CCE, nSeq=21)), 636)
+        self.assertCStat(self.envia_evento("cte", mensagens.evento("cte", chave, CCE, nSeq=21)), 636)
         consulta = self.consulta("cte", chave)
         self.assertCStat(consulta, 100)
         self.assertEqual(len(self.processados(consulta)), 2)
 
     def test_rejeicoes(self):
         chave, nProt = self.autoriza()
-        desconhecida = monta("35", "2612", apoio.CNPJ_EMPRESA, "57", 1, 999999, "1", "12345678")
+        desconhecida = monta("35", "2612", mensagens.CNPJ_EMPRESA, "57", 1, 999999, "1", "12345678")
         de_outra = monta("35", "2612", "99888777000100", "57", 1, 5, "1", "12345678")
-        evento = apoio.evento("cte", chave, CANCELAMENTO, nProt)
-        id_errado = apoio.evento("cte", chave, CANCELAMENTO, nProt)
+        evento = mensagens.evento("cte", chave, CANCELAMENTO, nProt)
+        id_errado = mensagens.evento("cte", chave, CANCELAMENTO, nProt)
         id_errado[0].set("Id", id_errado[0].get("Id")[:-3] + "002")
-        grupo_errado = apoio.evento("cte", chave, CANCELAMENTO, grupo=apoio.GRUPOS[("cte", CCE)])
-        alterado = apoio.assina(evento)
+        grupo_errado = mensagens.evento("cte", chave, CANCELAMENTO, grupo=mensagens.GRUPOS[("cte", CCE)])
+        alterado = mensagens.assina(evento)
         alterado[0].find("{%s}detEvento/{%s}evCancCTe/{%s}xJust" % ((NS["cte"],) * 3)).text = "Outra justificativa"
         casos = [
-            ("protocolo diferente", apoio.evento("cte", chave, CANCELAMENTO, "135260000000001"), {}, 222),
-            ("documento desconhecido", apoio.evento("cte", desconhecida, CANCELAMENTO, nProt), {}, 217),
+            ("protocolo diferente", mensagens.evento("cte", chave, CANCELAMENTO, "135260000000001"), {}, 222),
+            ("documento desconhecido", mensagens.evento("cte", desconhecida, CANCELAMENTO, nProt), {}, 217),
             ("Id fora da concatenação", id_errado, {}, 628),
-            ("tipo de evento não atendido", apoio.evento("cte", chave, "110113", grupo=apoio.GRUPOS[("cte", CCE)]),
+            ("tipo de evento não atendido", mensagens.evento("cte", chave, "110113", grupo=mensagens.GRUPOS[("cte", CCE)]),
              {}, 629),
             ("grupo de outro tipo", grupo_errado, {}, 630),
-            ("autor diferente do emitente", apoio.evento("cte", de_outra, CANCELAMENTO, nProt, cnpj="11222333000181"),
+            ("autor diferente do emitente", mensagens.evento("cte", de_outra, CANCELAMENTO, nProt, cnpj="11222333000181"),
              {}, 632),
             ("assinado por outra empresa", evento, {"assinante": "outra"}, 213),
             ("transmitido por outra empresa", evento, {"transmissor": "outra"}, 213),
-            ("ambiente", apoio.evento("cte", chave, CANCELAMENTO, nProt, tpAmb="1"), {}, 252),
-            ("chave inválida", apoio.evento("cte", chave[:43] + str((int(chave[43]) + 1) % 10), CANCELAMENTO, nProt),
+            ("ambiente", mensagens.evento("cte", chave, CANCELAMENTO, nProt, tpAmb="1"), {}, 252),
+            ("chave inválida", mensagens.evento("cte", chave[:43] + str((int(chave[43]) + 1) % 10), CANCELAMENTO, nProt),
              {}, 236),
         ]
         for descricao, xml, opcoes, cstat in casos:
@@ -96,7 +98,7 @@ class TesteEventosCTe(CasoEventos):
         self.autorizado_ha(chave, 8)
         self.assertCStat(self.envia_evento("cte", evento), 220)
         self.registra("cte", chave, CCE)
-        retorno = self.chama("cte", apoio.SERVICO_EVENTO["cte"], apoio.texto(alterado))
+        retorno = self.chama("cte", apoio.SERVICO_EVENTO["cte"], mensagens.texto(alterado))
         self.assertCStat(retorno, 297)
         self.assertCStat(self.consulta("cte", chave), 100)
 
@@ -111,7 +113,7 @@ class TesteEventosMDFe(CasoEventos):
         self.assertEqual(len(self.processados(consulta, "mdfe")), 1)
         for tpEvento in (ENCERRAMENTO, CANCELAMENTO):
             with self.subTest(tpEvento=tpEvento):
-                de_novo = self.envia_evento("mdfe", apoio.evento("mdfe", chave, tpEvento, nProt))
+                de_novo = self.envia_evento("mdfe", mensagens.evento("mdfe", chave, tpEvento, nProt))
                 self.assertCStat(de_novo, 609, "mdfe")
                 self.assertIn(f"[nProt:{self.info(retorno, 'x:nProt', 'mdfe')}]", self.info(de_novo, "x:xMotivo",
                                                                                             "mdfe"))
@@ -120,15 +122,15 @@ class TesteEventosMDFe(CasoEventos):
         chave, nProt = self.autoriza("mdfe")
         self.registra("mdfe", chave, CANCELAMENTO, nProt, largura_seq=2)
         self.assertCStat(self.consulta("mdfe", chave), 101, "mdfe")
-        encerramento = self.envia_evento("mdfe", apoio.evento("mdfe", chave, ENCERRAMENTO, nProt))
+        encerramento = self.envia_evento("mdfe", mensagens.evento("mdfe", chave, ENCERRAMENTO, nProt))
         self.assertCStat(encerramento, 218, "mdfe")
 
     def test_rejeicoes_do_encerramento(self):
         chave, nProt = self.autoriza("mdfe")
         casos = [
-            ("protocolo diferente", apoio.evento("mdfe", chave, ENCERRAMENTO, "935260000000001"), 222),
-            ("município fora da UF", apoio.evento("mdfe", chave, ENCERRAMENTO, nProt, cMun="4314902"), 614),
-            ("sequência acima do limite", apoio.evento("mdfe", chave, ENCERRAMENTO, nProt, nSeq=2), 636),
+            ("protocolo diferente", mensagens.evento("mdfe", chave, ENCERRAMENTO, "935260000000001"), 222),
+            ("município fora da UF", mensagens.evento("mdfe", chave, ENCERRAMENTO, nProt, cMun="4314902"), 614),
+            ("sequência acima do limite", mensagens.evento("mdfe", chave, ENCERRAMENTO, nProt, nSeq=2), 636),
         ]
         for descricao, xml, cstat in casos:
             with self.subTest(descricao):
@@ -136,5 +138,5 @@ class TesteEventosMDFe(CasoEventos):
         self.assertCStat(self.consulta("mdfe", chave), 100, "mdfe")
         # a manifest is cancelled within 24 hours; closed at any time
         self.autorizado_ha(chave, 2)
-        self.assertCStat(self.envia_evento("mdfe", apoio.evento("mdfe", chave, CANCELAMENTO, nProt)), 220, "mdfe")
+        self.assertCStat(self.envia_evento("mdfe", mensagens.evento("mdfe", chave, CANCELAMENTO, nProt)), 220, "mdfe")
         self.registra("mdfe", chave, ENCERRAMENTO, nProt)

@@ -1,6 +1,7 @@
 """Manifests not closed of an issuer."""
-import apoio
-from apoio import NS, CasoSimulador
+import mensagens
+from apoio import CasoSimulador
+from mensagens import NS
 
 SERVICO = "MDFeConsNaoEnc"
 FILIAL = "11222333000262"
@@ -12,7 +13,7 @@ class TesteNaoEncerrados(CasoSimulador):
                 for i in retorno.findall("{%s}infMDFe" % NS["mdfe"])]
 
     def test_lista_os_abertos_ate_o_encerramento(self):
-        consulta = apoio.nao_encerrados(f"<CNPJ>{FILIAL}</CNPJ>")
+        consulta = mensagens.nao_encerrados(f"<CNPJ>{FILIAL}</CNPJ>")
         nenhum = self.chama("mdfe", SERVICO, consulta, "filial")
         self.assertCStat(nenhum, 112, "mdfe")
         self.assertEqual(self.abertos(nenhum), [])
@@ -23,7 +24,7 @@ class TesteNaoEncerrados(CasoSimulador):
         encontrados = self.chama("mdfe", SERVICO, consulta, "filial")
         self.assertCStat(encontrados, 111, "mdfe")
         self.assertEqual(self.abertos(encontrados), sorted([primeiro, segundo]))
-        encerramento = apoio.evento("mdfe", primeiro[0], "110112", primeiro[1], cnpj=FILIAL)
+        encerramento = mensagens.evento("mdfe", primeiro[0], "110112", primeiro[1], cnpj=FILIAL)
         self.assertCStat(self.envia_evento("mdfe", encerramento, "filial", "filial"), 135, "mdfe")
         self.assertEqual(self.abertos(self.chama("mdfe", SERVICO, consulta, "filial")), [segundo])
 
@@ -33,10 +34,10 @@ class TesteNaoEncerrados(CasoSimulador):
             ("CPF inválido", "<CPF>12345678900</CPF>", "2", "pessoa", 210),
             ("raiz do certificado", "<CNPJ>99888777000100</CNPJ>", "2", "empresa", 213),
             ("CPF de outro certificado", "<CPF>12345678909</CPF>", "2", "empresa", 202),
-            ("ambiente", f"<CNPJ>{apoio.CNPJ_EMPRESA}</CNPJ>", "1", "empresa", 252),
+            ("ambiente", f"<CNPJ>{mensagens.CNPJ_EMPRESA}</CNPJ>", "1", "empresa", 252),
             ("pessoa física sem manifestos", "<CPF>12345678909</CPF>", "2", "pessoa", 112),
         ]
         for descricao, documento, tpAmb, certificado, cstat in casos:
             with self.subTest(descricao):
-                retorno = self.chama("mdfe", SERVICO, apoio.nao_encerrados(documento, tpAmb), certificado)
+                retorno = self.chama("mdfe", SERVICO, mensagens.nao_encerrados(documento, tpAmb), certificado)
                 self.assertCStat(retorno, cstat, "mdfe")

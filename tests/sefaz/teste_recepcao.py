@@ -4,10 +4,12 @@ import base64
 from lxml import etree
 
 import apoio
-from apoio import DS, NS, CasoSimulador
+import mensagens
+from apoio import CasoSimulador
+from mensagens import DS, NS
 
 RETORNO = {"cte": "retCTe", "cteos": "retCTeOS", "mdfe": "retMDFe"}
-familia = apoio.familia_do
+familia = mensagens.familia_do
 
 
 def campo(raiz, caminho, tipo="cte"):
@@ -27,7 +29,7 @@ class TesteAutorizacao(CasoRecepcao):
                 self.assertEqual(etree.QName(retorno).localname, RETORNO[tipo])
                 self.assertCStat(retorno, 100, familia(tipo))
                 info = self.protocolo(retorno, familia(tipo))
-                sigla = apoio.sigla(familia(tipo))
+                sigla = mensagens.sigla(familia(tipo))
                 self.assertEqual(info.findtext("{%s}ch%s" % (NS[familia(tipo)], sigla)), chave)
                 self.assertRegex(info.findtext("{%s}nProt" % NS[familia(tipo)]), r"^\d{15}$")
                 self.assertRegex(info.findtext("{%s}dhRecbto" % NS[familia(tipo)]),
@@ -47,7 +49,7 @@ class TesteAutorizacao(CasoRecepcao):
         numero = next(apoio.numeros)
         retorno, chave, assinado = self.envia_documento(numero=numero)
         nProt = self.protocolo(retorno).findtext("{%s}nProt" % NS["cte"])
-        repetido = self.envia("cte", apoio.compacta(assinado))
+        repetido = self.envia("cte", mensagens.compacta(assinado))
         self.assertCStat(repetido, 204)
         self.assertIn(f"[nProt:{nProt}]", self.campo(repetido, "x:xMotivo"))
         outra_chave, _, _ = self.envia_documento(numero=numero, codigo="87654321")
@@ -107,22 +109,22 @@ class TesteRejeicoesDoDocumento(CasoRecepcao):
                     self.assertIsNone(info.find("{%s}nProt" % NS["cte"]))
 
     def test_rejeicoes_da_mensagem(self):
-        raiz, _ = apoio.documento(numero=next(apoio.numeros))
-        assinado = apoio.assina(raiz)
+        raiz, _ = mensagens.documento(numero=next(apoio.numeros))
+        assinado = mensagens.assina(raiz)
         texto = etree.tostring(assinado, encoding="UTF-8")
         latin1 = etree.tostring(assinado, encoding="ISO-8859-1", xml_declaration=True)
-        formatado = etree.tostring(apoio.assina(raiz), pretty_print=True)
-        sha256 = etree.tostring(apoio.assina(raiz, algoritmo="sha256"))
+        formatado = etree.tostring(mensagens.assina(raiz), pretty_print=True)
+        sha256 = etree.tostring(mensagens.assina(raiz, algoritmo="sha256"))
         casos = [
             ("não compactado", base64.b64encode(texto).decode(), 244),
             ("não Base64", "isto não é base64!", 244),
-            ("XML mal formado", apoio.compacta(texto[:-10]), 243),
-            ("codificação ISO-8859-1", apoio.compacta(latin1), 402),
-            ("caracteres de edição entre as tags", apoio.compacta(formatado), 599),
-            ("RSA-SHA256 (o schema oficial fixa RSA-SHA1)", apoio.compacta(sha256), 215),
+            ("XML mal formado", mensagens.compacta(texto[:-10]), 243),
+            ("codificação ISO-8859-1", mensagens.compacta(latin1), 402),
+            ("caracteres de edição entre as tags", mensagens.compacta(formatado), 599),
+            ("RSA-SHA256 (o schema oficial fixa RSA-SHA1)", mensagens.compacta(sha256), 215),
             ("mensagem grande demais", "A" * 512_004, 214),
-            ("descompactada grande demais", apoio.compacta(b" " * (33 * 1024 * 1024)), 214),
-            ("namespace de outro projeto", apoio.compacta(texto.replace(NS["cte"].encode(),
+            ("descompactada grande demais", mensagens.compacta(b" " * (33 * 1024 * 1024)), 214),
+            ("namespace de outro projeto", mensagens.compacta(texto.replace(NS["cte"].encode(),
                                                                        b"http://www.portalfiscal.inf.br/nfe")), 598),
         ]
         for descricao, dados, cstat in casos:
@@ -132,8 +134,8 @@ class TesteRejeicoesDoDocumento(CasoRecepcao):
                 self.assertIsNone(self.protocolo(retorno))
 
     def test_modelo_no_servico_errado(self):
-        raiz, _ = apoio.documento("cte", numero=next(apoio.numeros))
-        retorno = self.envia("cteos", apoio.compacta(apoio.assina(raiz)))
+        raiz, _ = mensagens.documento("cte", numero=next(apoio.numeros))
+        retorno = self.envia("cteos", mensagens.compacta(mensagens.assina(raiz)))
         self.assertCStat(retorno, 215)
         self.assertIn("CTe", self.campo(retorno, "x:xMotivo"))
 
@@ -144,6 +146,6 @@ class TesteRejeicoesDoDocumento(CasoRecepcao):
         self.assertCStat(retorno, 252, "mdfe")
         retorno, _, _ = self.envia_documento("mdfe", assinante="outra")
         self.assertCStat(retorno, 213, "mdfe")
-        raiz, _ = apoio.documento("mdfe", numero=next(apoio.numeros))
-        retorno = self.chama("mdfe", apoio.SERVICO_RECEPCAO["mdfe"], apoio.compacta(apoio.assina(raiz)), cabecalho=False)
+        raiz, _ = mensagens.documento("mdfe", numero=next(apoio.numeros))
+        retorno = self.chama("mdfe", apoio.SERVICO_RECEPCAO["mdfe"], mensagens.compacta(mensagens.assina(raiz)), cabecalho=False)
         self.assertCStat(retorno, 242, "mdfe")

@@ -3,8 +3,9 @@ import ssl
 
 from lxml import etree
 
-import apoio
-from apoio import NS, CasoSimulador, post
+import mensagens
+from apoio import CasoSimulador, post
+from mensagens import NS
 
 STATUS_CTE = '<consStatServCTe xmlns="{ns}" versao="4.00"><tpAmb>{amb}</tpAmb><cUF>{uf}</cUF><xServ>STATUS</xServ></consStatServCTe>'
 STATUS_MDFE = '<consStatServMDFe xmlns="{ns}" versao="3.00"><tpAmb>2</tpAmb><xServ>STATUS</xServ></consStatServMDFe>'
@@ -72,13 +73,13 @@ class TesteStatus(CasoSimulador):
             with self.subTest(certificado=certificado):
                 with self.assertRaises((ssl.SSLError, ConnectionError)):
                     post(self.sim.porta, self.caminho("cte", "CTeStatusServicoV4"),
-                         apoio.envelope("cte", "CTeStatusServicoV4", status_cte()), certificado)
+                         mensagens.envelope("cte", "CTeStatusServicoV4", status_cte()), certificado)
 
     def test_camada_soap(self):
         caminho = self.caminho("cte", "CTeStatusServicoV4")
-        envelope = apoio.envelope("cte", "CTeStatusServicoV4", status_cte())
-        outro_servico = apoio.envelope("cte", "CTeConsultaV4", status_cte())
-        soap11 = envelope.replace(apoio.SOAP12.encode(), b"http://schemas.xmlsoap.org/soap/envelope/")
+        envelope = mensagens.envelope("cte", "CTeStatusServicoV4", status_cte())
+        outro_servico = mensagens.envelope("cte", "CTeConsultaV4", status_cte())
+        soap11 = envelope.replace(mensagens.SOAP12.encode(), b"http://schemas.xmlsoap.org/soap/envelope/")
         acao = 'application/soap+xml; charset=utf-8; action="http://www.portalfiscal.inf.br/cte/wsdl/CTeConsultaV4/cteConsultaCT"'
         casos = [
             (caminho, envelope, "text/xml; charset=utf-8", 415, "Sender"),
@@ -94,7 +95,7 @@ class TesteStatus(CasoSimulador):
                 status, resposta = post(self.sim.porta, caminho_pedido, corpo,
                                         tipo=tipo or "application/soap+xml; charset=utf-8")
                 self.assertEqual(status, http)
-                valor = etree.fromstring(resposta).find(f".//{{{apoio.SOAP12}}}Value")
+                valor = etree.fromstring(resposta).find(f".//{{{mensagens.SOAP12}}}Value")
                 self.assertEqual(valor.text, f"soap:{codigo}")
         acao_certa = acao.replace("CTeConsultaV4/cteConsultaCT", "CTeStatusServicoV4/cteStatusServicoCT")
         self.assertEqual(post(self.sim.porta, caminho, envelope, tipo=acao_certa)[0], 200)

@@ -4,8 +4,9 @@ import csv
 import os
 from urllib.parse import urlsplit
 
-import apoio
-from apoio import NS, CasoSimulador
+import mensagens
+from apoio import CasoSimulador
+from mensagens import NS
 from teste_status import STATUS_MDFE, status_cte
 
 SERVICOS = {"CTe": "CTeStatusServico_4.00", "CTeOS": "CTeRecepcaoOS_4.00", "MDFe": "MDFeStatusServico_3.00"}
@@ -16,7 +17,7 @@ class TesteTabelaServicos(CasoSimulador):
         self.tabela = configparser.ConfigParser(interpolation=None)
         self.tabela.optionxform = str
         self.tabela.read(self.sim.ambiente["SERVICOS"], encoding="utf-8")
-        with open(os.path.join(apoio.REFDATA, "data", "estados.csv"), encoding="utf-8") as f:
+        with open(os.path.join(mensagens.REFDATA, "data", "estados.csv"), encoding="utf-8") as f:
             self.ufs = {linha["uf"]: linha["codigo_uf"] for linha in csv.DictReader(f)}
 
     def url(self, familia, uf, amb, chave):
