@@ -6,6 +6,7 @@
 #include "engine/cte/EscritorCTe.h"
 #include "engine/cte/LeitorCTe.h"
 #include "engine/cte/ValidacaoCTe.h"
+#include "engine/xml/DocumentoXml.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,7 +219,14 @@ bool TConhecimentos::LoadFromFile(const QString& caminho, bool gerarCTe) {
 }
 
 bool TConhecimentos::LoadFromString(const QString& xml, bool gerarCTe) {
-  for (const QString& parte : SeparaDocumentos(xml)) {
+  const QStringList partes = SeparaDocumentos(xml);
+  if (partes.isEmpty() && !xml.trimmed().isEmpty()) {
+    // No document in it: say so when the text is not even XML.
+    xml::DocumentoXml doc;
+    QString erro;
+    if (!doc.Carregar(xml.toUtf8(), erro)) throw EFiscCTeException(erro);
+  }
+  for (const QString& parte : partes) {
     Conhecimento& c = Add();
     try {
       c.LerXML(parte);

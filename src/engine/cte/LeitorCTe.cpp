@@ -27,8 +27,8 @@ class VisitanteLeitura {
   template <class V>
   void campo(TFiscTipoCampo tipo, const char*, const char* tag, int, int, int, V& valor, const char*, bool = true) {
     xmlNodePtr no = xml::Filho(pilha_.back(), tag);
-    if (!no) return;
-    const QString texto = xml::Texto(no);
+    const QString texto = xml::Texto(no).trimmed();
+    if (texto.isEmpty()) return;
     if constexpr (std::is_enum_v<V>) {
       valor = StrToEnum<V>(texto);
     } else if constexpr (std::is_same_v<V, QString>) {

@@ -18,7 +18,7 @@ enum class TpcteFormaPagamento { fpPago, fpAPagar, fpOutros };
 enum class TpcteTipoCTe { tcNormal, tcComplemento, tcAnulacao, tcSubstituto, tcSimplificado, tcSubstSimplificado };
 enum class TpcteTipoServico {
   tsNormal, tsSubcontratacao, tsRedespacho, tsIntermediario, tsMultimodal, tsTranspPessoas, tsTranspValores,
-  tsExcessoBagagem
+  tsExcessoBagagem, tsGTV
 };
 enum class TpcteRetira { rtSim, rtNao };
 enum class TpcteTomador { tmRemetente, tmExpedidor, tmRecebedor, tmDestinatario, tmOutros };
@@ -62,7 +62,7 @@ TARVO_CODIGOS(TFiscTipoEmissao, "tpEmis", "1", "2", "3", "4", "5", "6", "7", "8"
 TARVO_CODIGOS(TFiscTipoAmbiente, "tpAmb", "1", "2")
 TARVO_CODIGOS(TpcteFormaPagamento, "forPag", "0", "1", "2")
 TARVO_CODIGOS(TpcteTipoCTe, "tpCTe", "0", "1", "2", "3", "5", "6")
-TARVO_CODIGOS(TpcteTipoServico, "tpServ", "0", "1", "2", "3", "4", "6", "7", "8")
+TARVO_CODIGOS(TpcteTipoServico, "tpServ", "0", "1", "2", "3", "4", "6", "7", "8", "9")
 TARVO_CODIGOS(TpcteRetira, "retira", "0", "1")
 TARVO_CODIGOS(TpcteTomador, "toma", "0", "1", "2", "3", "4")
 TARVO_CODIGOS(TpcteTipoDataPeriodo, "tpPer", "0", "1", "2", "3", "4")

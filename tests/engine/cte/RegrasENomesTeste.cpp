@@ -1,0 +1,118 @@
+#include "DocumentosExemplo.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace tarvo;
+using namespace tarvo::cte;
+
+namespace {
+
+class Documento : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fisc.Configuracoes.WebServices.setUF(QStringLiteral("SP"));
+    fisc.Configuracoes.WebServices.Ambiente = TFiscTipoAmbiente::taHomologacao;
+    fisc.Configuracoes.Arquivos.PathCTe = home.filePath(QStringLiteral("Autorizadas"));
+    fisc.Configuracoes.Arquivos.SepararPorAno = true;
+    teste::PreencheCTeRodoviario(doc.CTe);
+    doc.GerarXML();
+  }
+  QTemporaryDir home;
+  TFiscCTe fisc{home.path()};
+  Conhecimento& doc = fisc.Conhecimentos.Add();
+};
+
+}  // namespace
+
+TEST_F(Documento, RegrasDeNegocioAtendidas) {
+  QString erros;
+  EXPECT_TRUE(fisc.Conhecimentos.ValidarRegrasdeNegocios(erros)) << erros.toStdString();
+  EXPECT_TRUE(erros.isEmpty());
+}
+
+TEST_F(Documento, CadaRegraDeNegocioFalha) {
+  struct Caso {
+    std::function<void(TCTe&)> estraga;
+    bool gerarDeNovo;  // the key follows the change
+    const char* codigo;
+  };
+  const Caso casos[] = {
+      {[](TCTe& c) { c.ide.nCT = 124; }, false, "502-Rejeição"},
+      {[](TCTe& c) { c.ide.cCT = c.ide.nCT; }, true, "897-Rejeição"},
+      {[](TCTe& c) { c.ide.tpAmb = TFiscTipoAmbiente::taProducao; }, false, "252-Rejeição"},
+      {[](TCTe& c) { c.ide.serie = 890; }, true, "503-Rejeição"},
+      {[](TCTe& c) { c.emit.enderEmit.cMun = 3304557; }, false, "226-Rejeição"},
+  };
+  const TCTe original = doc.CTe;
+  for (const Caso& c : casos) {
+    doc.CTe = original;
+    c.estraga(doc.CTe);
+    if (c.gerarDeNovo) doc.GerarXML();
+    EXPECT_FALSE(doc.ValidarRegrasdeNegocios()) << c.codigo;
+    const QStringList linhas = doc.ErroRegrasdeNegocios.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(linhas.size(), 2) << doc.ErroRegrasdeNegocios.toStdString();
+    EXPECT_EQ(linhas[0], QStringLiteral("Erro(s) nas Regras de negócios do Conhecimento: ") +
+                             QString::number(doc.CTe.ide.nCT));
+    EXPECT_TRUE(linhas[1].startsWith(QString::fromUtf8(c.codigo))) << linhas[1].toStdString();
+  }
+  QString erros;
+  EXPECT_FALSE(fisc.Conhecimentos.ValidarRegrasdeNegocios(erros));
+  EXPECT_TRUE(erros.endsWith(QStringLiteral("\r\n")));
+}
+
+TEST_F(Documento, GravaNaPastaDoAnoComONomeDaChave) {
+  ASSERT_TRUE(doc.GravarXML());
+  const QString esperado = QDir(home.filePath(QStringLiteral("Autorizadas")))
+                               .filePath(QString::number(QDate::currentDate().year()) + u'/' + doc.NumID() +
+                                         QStringLiteral("-cte.xml"));
+  EXPECT_EQ(QDir::cleanPath(doc.NomeArq), QDir::cleanPath(esperado));
+  QFile f(esperado);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(f.readAll()), doc.XMLOriginal());
+
+  // a name without folder goes to the given one; the collection saves every item
+  ASSERT_TRUE(fisc.Conhecimentos.GravarXML(home.filePath(QStringLiteral("copia.xml"))));
+  EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("copia.xml"))));
+}
+
+TEST_F(Documento, SemChaveNaoGrava) {
+  Conhecimento& vazio = fisc.Conhecimentos.Add();
+  try {
+    vazio.CalcularNomeArquivo();
+    FAIL();
+  } catch (const EFiscCTeException& e) {
+    EXPECT_EQ(e.mensagem(), QStringLiteral("ID Inválido. Impossível Salvar XML"));
+  }
+}
+
+TEST_F(Documento, AssinarPeloAssinadorDoComponenteLeAAssinaturaDeVolta) {
+  int chamadas = 0;
+  fisc.Assinador = [&](const QString& xml, const QString& documento, const QString& assinado) {
+    ++chamadas;
+    EXPECT_EQ(documento, "CTe");
+    EXPECT_EQ(assinado, "infCte");
+    TCTe copia = doc.CTe;
+    teste::AssinaturaProvisoria(copia);
+    Conhecimento temporario(fisc);
+    temporario.CTe = copia;
+    EXPECT_FALSE(xml.contains(QStringLiteral("<Signature")));
+    return temporario.GerarXML();
+  };
+  fisc.GeradorQRCode = [](const TCTe& c) {
+    return QStringLiteral("https://dfe-portal.svrs.rs.gov.br/cte/qrCode?chCTe=") + c.infCTe.Id.mid(3) +
+           QStringLiteral("&tpAmb=2");
+  };
+  fisc.Configuracoes.Arquivos.SalvarApenasCTeProcessados = true;
+  doc.Assinar();
+  EXPECT_EQ(chamadas, 1);
+  EXPECT_EQ(doc.CTe.signature.DigestValue, "AAAAAAAAAAAAAAAAAAAAAAAAAAA=");
+  EXPECT_EQ(doc.CTe.signature.URI, QStringLiteral("#") + doc.CTe.infCTe.Id);
+  EXPECT_TRUE(doc.XMLAssinado().contains(QStringLiteral("<infCTeSupl><qrCodCTe><![CDATA[https://")));
+  EXPECT_TRUE(doc.XMLAssinado().contains(QStringLiteral("<Signature")));
+  // restricted to processed documents: nothing saved when signing
+  EXPECT_FALSE(QDir(home.filePath(QStringLiteral("Autorizadas"))).exists());
+}
