@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/seguranca/RepositorioCertificados.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace tarvo::seguranca {
+
+// One row of the certificate-selection list.
+struct LinhaSelecaoCertificado {
+  QString Empresa;      // holder name in upper case, or "Não identificado"
+  QString NumeroSerie;
+  QDateTime Vencimento;  // local time
+  QString Status;       // "ATIVO" or "EXPIRADO"
+};
+
+struct SelecaoCertificados {
+  QList<LinhaSelecaoCertificado> linhas;
+  QString mensagem;  // to be shown as an error when not empty
+};
+
+// The rows of the store as of `agora`, in the store's order.
+SelecaoCertificados CarregarSelecaoCertificados(const RepositorioCertificados& repositorio, const QDateTime& agora);
+
+// Whether the row's holder name contains the filter text (any case); an empty filter keeps every row.
+bool AtendeFiltro(const LinhaSelecaoCertificado& linha, const QString& filtro);
+
+}  // namespace tarvo::seguranca

@@ -1,0 +1,60 @@
+#include "Pki.h"
+
+#include "engine/comum/ErroFiscal.h"
+#include "support/Ambiente.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace tarvo::teste {
+
+QString ArquivoPki(const QString& nome) { return QDir(pastaPki()).filePath(nome); }
+
+QByteArray LerArquivoTeste(const QString& caminho) {
+  QFile arquivo(caminho);
+  if (!arquivo.open(QIODevice::ReadOnly)) return {};
+  return arquivo.readAll();
+}
+
+seguranca::CertificadoDigital CertificadoPki(const QString& nome) {
+  return seguranca::CertificadoDigital::DePkcs12(LerArquivoTeste(ArquivoPki(nome + QStringLiteral(".pfx"))),
+                                                 senhaPfx());
+}
+
+ResultadoProcesso Executa(const QString& programa, const QStringList& argumentos) {
+  QProcess processo;
+  processo.setProcessChannelMode(QProcess::MergedChannels);
+  processo.start(programa, argumentos);
+  if (!processo.waitForStarted()) return {};
+  processo.waitForFinished(60000);
+  return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
+          QString::fromUtf8(processo.readAll())};
+}
+
+ResultadoProcesso Openssl(const QStringList& argumentos) { return Executa(QStringLiteral("openssl"), argumentos); }
+
+QString MensagemDe(const std::function<void()>& acao) {
+  try {
+    acao();
+  } catch (const EFiscException& erro) {
+    return erro.mensagem();
+  }
+  return {};
+}
+
+ResultadoProcesso VerificaComXmlsec(const QString& xmlAssinado, const QString& elemento) {
+  QTemporaryDir pasta;
+  const QString arquivo = pasta.filePath(QStringLiteral("assinado.xml"));
+  QFile saida(arquivo);
+  if (!saida.open(QIODevice::WriteOnly)) return {};
+  saida.write(xmlAssinado.toUtf8());
+  saida.close();
+  return Executa(QStringLiteral("xmlsec1"),
+                 {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), ArquivoPki(QStringLiteral("ca.pem")),
+                  QStringLiteral("--id-attr:Id"), QStringLiteral("http://www.portalfiscal.inf.br/cte:") + elemento,
+                  arquivo});
+}
+
+}  // namespace tarvo::teste
