@@ -12,7 +12,7 @@ DocumentoXml::~DocumentoXml() {
 bool DocumentoXml::Carregar(const QByteArray& xml, QString& erro) {
   if (doc_) xmlFreeDoc(doc_);
   xmlParserCtxtPtr ctx = xmlNewParserCtxt();
-  doc_ = xmlCtxtReadMemory(ctx, xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
+  doc_ = xmlCtxtReadMemory(ctx, xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (!doc_) {
     const xmlError* e = xmlCtxtGetLastError(ctx);
     erro = QStringLiteral("XML inválido: ") +

@@ -79,7 +79,7 @@ bool ValidadorSchema::Validar(xmlDocPtr doc, const QString& arquivoSchema, QStri
     erro = QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: \r\n") + pasta_;
     return false;
   }
-  const QString caminho = QFileInfo(pasta.filePath(arquivoSchema)).absoluteFilePath();
+  const QString caminho = QDir::cleanPath(QFileInfo(pasta.filePath(arquivoSchema)).absoluteFilePath());
   if (!QFileInfo::exists(caminho)) {
     erro = QStringLiteral("Arquivo de Schema não encontrado: ") + caminho;
     return false;
