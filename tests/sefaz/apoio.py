@@ -169,9 +169,10 @@ class CasoSimulador(unittest.TestCase):
         self.assertCStat(retorno, 100, familia_do(tipo))
         return chave, self.campo(self.protocolo(retorno, familia_do(tipo)), "x:nProt", familia_do(tipo))
 
-    def envia_evento(self, familia, evento_xml, assinante="empresa", transmissor="empresa", cUF="35"):
+    def envia_evento(self, familia, evento_xml, assinante="empresa", transmissor="empresa", cUF="35",
+                     autorizador=None):
         assinado = assina(evento_xml, assinante)
-        return self.chama(familia, SERVICO_EVENTO[familia], texto(assinado), transmissor, cUF=cUF)
+        return self.chama(familia, SERVICO_EVENTO[familia], texto(assinado), transmissor, autorizador, cUF)
 
     def consulta(self, familia, chave, tpAmb="2"):
         return self.chama(familia, SERVICO_CONSULTA[familia], consulta(familia, chave, tpAmb), cUF=chave[:2])

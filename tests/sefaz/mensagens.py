@@ -1,6 +1,7 @@
 """Messages the tests send: documents made from modelos/ and signed by xmlsec1, events, envelopes."""
 import base64
 import copy
+import datetime
 import gzip
 import os
 import subprocess
@@ -25,6 +26,7 @@ ALGORITMOS = {
     "sha256": ("http://www.w3.org/2001/04/xmldsig-more#rsa-sha256", "http://www.w3.org/2001/04/xmlenc#sha256"),
 }
 CNPJ_EMPRESA = "11222333000181"
+BRASILIA = datetime.timezone(datetime.timedelta(hours=-3))
 
 
 def familia_do(tipo):
@@ -44,17 +46,24 @@ def _define(raiz, familia, caminho, valor):
     achado.text = str(valor)
 
 
+def agora(minutos=0):
+    """Date-time in the layouts' form (Brasília offset), that many minutes from now."""
+    quando = datetime.datetime.now(BRASILIA) + datetime.timedelta(minutes=minutos)
+    return quando.strftime("%Y-%m-%dT%H:%M:%S-03:00")
+
+
 def documento(tipo="cte", cUF="35", uf="SP", cnpj=CNPJ_EMPRESA, serie=1, numero=1, codigo="12345678", tpAmb="2",
-              dhEmi="2026-12-01T10:00:00-03:00", alteracoes=None):
+              tpEmis="1", dhEmi=None, alteracoes=None):
     """(root, key) of an unsigned CT-e, CT-e OS or MDF-e made from modelos/; alteracoes(root) changes it last."""
     familia = "mdfe" if tipo == "mdfe" else "cte"
     raiz = modelo(tipo)
     ide = "x:infMDFe/x:ide/" if familia == "mdfe" else "x:infCte/x:ide/"
     modelo_doc = {"cte": "57", "cteos": "67", "mdfe": "58"}[tipo]
     numero_tag, codigo_tag = ("nMDF", "cMDF") if familia == "mdfe" else ("nCT", "cCT")
-    chave = monta(cUF, dhEmi[2:4] + dhEmi[5:7], cnpj, modelo_doc, serie, numero, "1", codigo)
+    dhEmi = dhEmi or agora(-1)
+    chave = monta(cUF, dhEmi[2:4] + dhEmi[5:7], cnpj, modelo_doc, serie, numero, tpEmis, codigo)
     for campo, valor in (("cUF", cUF), ("serie", serie), (numero_tag, numero), (codigo_tag, codigo),
-                         ("cDV", chave[-1]), ("tpAmb", tpAmb), ("dhEmi", dhEmi)):
+                         ("cDV", chave[-1]), ("tpAmb", tpAmb), ("dhEmi", dhEmi), ("tpEmis", tpEmis)):
         _define(raiz, familia, ide + "x:" + campo, valor)
     inf = raiz[0]
     emit = inf.find("{%s}emit" % NS[familia])
@@ -136,19 +145,21 @@ GRUPOS = {
     ("mdfe", "110111"): "<evCancMDFe><descEvento>Cancelamento</descEvento><nProt>{nProt}</nProt>"
                         f"<xJust>{JUSTIFICATIVA}</xJust></evCancMDFe>",
     ("mdfe", "110112"): "<evEncMDFe><descEvento>Encerramento</descEvento><nProt>{nProt}</nProt>"
-                        "<dtEnc>2026-12-02</dtEnc><cUF>{cUF}</cUF><cMun>{cMun}</cMun></evEncMDFe>",
+                        "<dtEnc>{dtEnc}</dtEnc><cUF>{cUF}</cUF><cMun>{cMun}</cMun></evEncMDFe>",
 }
 
 
 def evento(familia, chave, tpEvento, nProt="", nSeq=1, cnpj=CNPJ_EMPRESA, tpAmb="2", grupo=None, cMun="3509502",
-           cUF="35", largura_seq=3):
+           cUF="35", largura_seq=3, dhEvento=None, dtEnc=None):
     """Unsigned eventoCTe / eventoMDFe of the given type for the key; grupo replaces the type's detail."""
     sigla = "MDFe" if familia == "mdfe" else "CTe"
-    detalhe = grupo if grupo is not None else GRUPOS[(familia, tpEvento)].format(nProt=nProt, cUF=cUF, cMun=cMun)
+    dhEvento = dhEvento or agora()
+    detalhe = grupo if grupo is not None else \
+        GRUPOS[(familia, tpEvento)].format(nProt=nProt, cUF=cUF, cMun=cMun, dtEnc=dtEnc or dhEvento[:10])
     return etree.fromstring(
         f'<evento{sigla} xmlns="{NS[familia]}" versao="{VERSAO[familia]}">'
         f'<infEvento Id="ID{tpEvento}{chave}{nSeq:0{largura_seq}d}"><cOrgao>{chave[:2]}</cOrgao><tpAmb>{tpAmb}</tpAmb>'
-        f'<CNPJ>{cnpj}</CNPJ><ch{sigla}>{chave}</ch{sigla}><dhEvento>2026-12-02T10:00:00-03:00</dhEvento>'
+        f'<CNPJ>{cnpj}</CNPJ><ch{sigla}>{chave}</ch{sigla}><dhEvento>{dhEvento}</dhEvento>'
         f'<tpEvento>{tpEvento}</tpEvento><nSeqEvento>{nSeq}</nSeqEvento>'
         f'<detEvento versaoEvento="{VERSAO[familia]}">{detalhe}</detEvento></infEvento></evento{sigla}>')
 

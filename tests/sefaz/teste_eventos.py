@@ -1,5 +1,4 @@
 """Events: CT-e cancellation and correction letter, MDF-e cancellation and closure."""
-import datetime
 import sqlite3
 
 import apoio
@@ -19,8 +18,7 @@ class CasoEventos(CasoSimulador):
 
     def autorizado_ha(self, chave, dias):
         """Moves the authorization of a document that many days back."""
-        quando = datetime.datetime.now(datetime.timezone(datetime.timedelta(hours=-3))) - datetime.timedelta(days=dias)
-        dhRecbto = quando.strftime("%Y-%m-%dT%H:%M:%S-03:00")
+        dhRecbto = mensagens.agora(-dias * 24 * 60)
         with sqlite3.connect(self.sim.ambiente["ESTADO"]) as base:
             base.execute("UPDATE documentos SET dhRecbto = ? WHERE chave = ?", (dhRecbto, chave))
 
@@ -89,12 +87,18 @@ class TesteEventosCTe(CasoEventos):
             ("assinado por outra empresa", evento, {"assinante": "outra"}, 213),
             ("transmitido por outra empresa", evento, {"transmissor": "outra"}, 213),
             ("ambiente", mensagens.evento("cte", chave, CANCELAMENTO, nProt, tpAmb="1"), {}, 252),
+            ("data do evento no futuro", mensagens.evento("cte", chave, CCE, dhEvento=mensagens.agora(30)), {}, 635),
+            ("data do evento antes da autorização", mensagens.evento("cte", chave, CCE, dhEvento=mensagens.agora(-30)),
+             {}, 637),
             ("chave inválida", mensagens.evento("cte", chave[:43] + str((int(chave[43]) + 1) % 10), CANCELAMENTO, nProt),
              {}, 236),
         ]
         for descricao, xml, opcoes, cstat in casos:
             with self.subTest(descricao):
                 self.assertCStat(self.envia_evento("cte", xml, **opcoes), cstat)
+        do_rs, _ = self.autoriza(cUF="43", uf="RS", autorizador="SVRS_H")
+        # the contingency authorizer takes cancellations only
+        self.assertCStat(self.envia_evento("cte", mensagens.evento("cte", do_rs, CCE), autorizador="SVC-SP_H"), 530)
         self.autorizado_ha(chave, 8)
         self.assertCStat(self.envia_evento("cte", evento), 220)
         self.registra("cte", chave, CCE)
@@ -131,6 +135,8 @@ class TesteEventosMDFe(CasoEventos):
             ("protocolo diferente", mensagens.evento("mdfe", chave, ENCERRAMENTO, "935260000000001"), 222),
             ("município fora da UF", mensagens.evento("mdfe", chave, ENCERRAMENTO, nProt, cMun="4314902"), 614),
             ("sequência acima do limite", mensagens.evento("mdfe", chave, ENCERRAMENTO, nProt, nSeq=2), 636),
+            ("encerrado antes da autorização", mensagens.evento("mdfe", chave, ENCERRAMENTO, nProt,
+                                                                  dtEnc=mensagens.agora(-2 * 24 * 60)[:10]), 615),
         ]
         for descricao, xml, cstat in casos:
             with self.subTest(descricao):

@@ -97,6 +97,7 @@ class TesteRejeicoesDoDocumento(CasoRecepcao):
             ("certificado de assinatura vencido", dict(assinante="expirada"), 291),
             ("certificado de assinatura sem uso de cliente", dict(assinante="servidor"), 290),
             ("certificado de transmissão vencido", dict(transmissor="expirada"), 281),
+            ("emitido no futuro", dict(dhEmi=mensagens.agora(30)), 212),
         ]
         for descricao, campos, cstat in casos:
             with self.subTest(descricao):
@@ -132,6 +133,21 @@ class TesteRejeicoesDoDocumento(CasoRecepcao):
                 retorno = self.envia("cte", dados)
                 self.assertCStat(retorno, cstat)
                 self.assertIsNone(self.protocolo(retorno))
+
+    def test_contingencia_svc(self):
+        casos = [
+            ("UF atendida na sua forma", dict(cUF="43", uf="RS", tpEmis="8"), 100, None),
+            ("forma normal na SVC", dict(cUF="43", uf="RS", tpEmis="1"), 516, "SVC-SP"),
+            ("UF de outra SVC", dict(tpEmis="8"), 513, "SVC-SP"),
+        ]
+        for descricao, campos, cstat, svc in casos:
+            with self.subTest(descricao):
+                retorno, _, _ = self.envia_documento(autorizador="SVC-SP_H", **campos)
+                self.assertCStat(retorno, cstat)
+                if svc:
+                    self.assertIn(svc, self.campo(retorno, "x:xMotivo"))
+        retorno, _, _ = self.envia_documento(tpEmis="8")
+        self.assertCStat(retorno, 515)
 
     def test_modelo_no_servico_errado(self):
         raiz, _ = mensagens.documento("cte", numero=next(apoio.numeros))

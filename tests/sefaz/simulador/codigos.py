@@ -20,7 +20,7 @@ class Codigos:
     def existe(self, familia, cstat):
         return cstat in self._textos[familia]
 
-    def motivo(self, familia, cstat, nProt=None, dh=None, chave=None, detalhe=None):
+    def motivo(self, familia, cstat, nProt=None, dh=None, chave=None, svc=None, detalhe=None):
         """The table's text of cstat with its placeholders filled; detalhe is appended in brackets."""
         texto = self._textos[familia][cstat]
         if nProt is not None:
@@ -28,6 +28,8 @@ class Codigos:
         if dh is not None:
             texto = re.sub(r"\[(dhAut|dhCanc|dhRegEvento|dhEnc):\s*AAAA-MM-DDTHH:MM:SS TZD\]",
                            lambda m: f"[{m.group(1)}: {dh}]", texto)
+        if svc is not None:
+            texto = texto.replace("SVC-[SP/RS]", svc)
         if chave is not None:
             texto = re.sub(r"\[(chCTe|chMDFe):\s*\[?9+\]", lambda m: f"[{m.group(1)}: {chave}]", texto)
         if detalhe:

@@ -12,11 +12,21 @@ from .estado import Estado
 
 VERSAO_APLICATIVO = "SIMULADOR-TARVO-1.0"
 _BRASILIA = datetime.timezone(datetime.timedelta(hours=-3))
+# how far ahead of the simulator's clock a date of the sender may be
+TOLERANCIA_RELOGIO = datetime.timedelta(minutes=5)
 
 
 def agora():
     """Date-time in the layouts' form, Brasília offset."""
     return datetime.datetime.now(_BRASILIA).strftime("%Y-%m-%dT%H:%M:%S-03:00")
+
+
+def instante(texto):
+    return datetime.datetime.fromisoformat(texto)
+
+
+def no_futuro(texto):
+    return instante(texto) > datetime.datetime.now(_BRASILIA) + TOLERANCIA_RELOGIO
 
 
 def ufs_por_sigla(pasta_dados):

@@ -7,7 +7,7 @@ from lxml import etree
 from . import assinatura
 from .chave import Chave
 from .consulta import MODELOS
-from .contexto import agora
+from .contexto import agora, instante, no_futuro
 from .estado import CANCELADO, ENCERRADO
 from .tratador import Rejeicao, Tratador
 
@@ -46,6 +46,8 @@ class Evento(Tratador):
         tipo = TIPOS[self.familia.nome].get(campos["tpEvento"])
         if tipo is None:
             raise Rejeicao(629)
+        if self.pedido.autorizador.startswith("SVC-") and campos["tpEvento"] != CANCELAMENTO:
+            raise Rejeicao(530)
         chave = Chave(campos[f"ch{sigla}"])
         nSeq = int(campos["nSeqEvento"])
         larguras = (2, 3) if self.familia.nome == "mdfe" else (3,)
@@ -73,9 +75,13 @@ class Evento(Tratador):
             return self._registra(evento, chave, campos, nSeq, tipo)
 
     def _verifica_documento(self, chave, campos, nSeq, tipo, grupo):
+        if no_futuro(campos["dhEvento"]):
+            raise Rejeicao(635)
         documento = self.ctx.estado.documento(chave.texto)
         if documento is None or documento["tpAmb"] != campos["tpAmb"]:
             raise Rejeicao(217)
+        if instante(campos["dhEvento"]) < instante(documento["dhRecbto"]):
+            raise Rejeicao(637)
         if documento["situacao"] == CANCELADO:
             cancelamento = self.ctx.estado.eventos(chave.texto, CANCELAMENTO)[-1]
             raise Rejeicao(218, nProt=cancelamento["nProt"], dh=cancelamento["dhRegEvento"])
@@ -95,6 +101,9 @@ class Evento(Tratador):
         if campos["tpEvento"] == CANCELAMENTO and \
                 autorizado_ha > datetime.timedelta(hours=self.familia.prazo_cancelamento_horas):
             raise Rejeicao(220)
+        encerramento = grupo.findtext(f"{{{self.ns}}}dtEnc")
+        if encerramento is not None and encerramento < documento["dhRecbto"][:10]:
+            raise Rejeicao(615)
         municipio = grupo.findtext(f"{{{self.ns}}}cMun")
         if municipio is not None and municipio[:2] != grupo.findtext(f"{{{self.ns}}}cUF"):
             raise Rejeicao(614)

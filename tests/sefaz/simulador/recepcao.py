@@ -6,7 +6,7 @@ import zlib
 from lxml import etree
 
 from . import assinatura, chave as chaves
-from .contexto import agora
+from .contexto import agora, no_futuro
 from .estado import CANCELADO
 from .soap import le_xml
 from .tratador import Rejeicao, Tratador
@@ -21,6 +21,7 @@ MODAIS = {
     ("MDFe", "1"): "mdfeModalRodoviario", ("MDFe", "2"): "mdfeModalAereo", ("MDFe", "3"): "mdfeModalAquaviario",
     ("MDFe", "4"): "mdfeModalFerroviario",
 }
+TIPO_EMISSAO_SVC = {"SVC-RS": "7", "SVC-SP": "8"}
 ESQUEMA_DOCUMENTO = {"CTe": "cte", "CTeOS": "cteOS", "MDFe": "mdfe"}
 DECLARACAO = re.compile(rb"^\s*<\?xml[^>]*encoding\s*=\s*[\"']([^\"']+)[\"']")
 
@@ -45,7 +46,7 @@ class Recepcao(Tratador):
         self.cuf = ide["cUF"]
         self.chave = chave
         self.verifica_ambiente(ide["tpAmb"])
-        self.verifica_uf(ide["cUF"])
+        self._verifica_autorizador(ide["cUF"], ide["tpEmis"])
         resultado = assinatura.verifica(raiz, inf, self.ctx.ca)
         if resultado.cstat:
             raise Rejeicao(resultado.cstat)
@@ -54,6 +55,8 @@ class Recepcao(Tratador):
         self._verifica_chave(chave, ide, cnpj or cpf)
         if self.ctx.ufs.get(self.texto(emit, "x:enderEmit/x:UF")) != ide["cUF"]:
             raise Rejeicao(247)
+        if no_futuro(ide["dhEmi"]):
+            raise Rejeicao(212)
         with self.ctx.estado.trava:
             self._verifica_duplicidade(chaves.Chave(chave), ide["tpAmb"])
             return self._autoriza(chaves.Chave(chave), ide["tpAmb"], resultado.digest)
@@ -87,6 +90,18 @@ class Recepcao(Tratador):
         self.verifica_mensagem(raiz, self.familia.esquema(ESQUEMA_DOCUMENTO[self.documento]),
                                None if inf is None else inf.get("versao"))
         return raiz
+
+    def _verifica_autorizador(self, cuf, tpEmis):
+        """A contingency authorizer (SVC) takes only its UFs in its emission form; the others, no SVC form."""
+        svc = self.pedido.autorizador if self.pedido.autorizador in TIPO_EMISSAO_SVC else None
+        if svc is None:
+            self.verifica_uf(cuf)
+            if tpEmis in TIPO_EMISSAO_SVC.values():
+                raise Rejeicao(515)
+        elif cuf not in self.pedido.ufs_atendidas:
+            raise Rejeicao(513, svc=svc)
+        elif tpEmis != TIPO_EMISSAO_SVC[svc]:
+            raise Rejeicao(516, svc=svc)
 
     def _verifica_modal(self, inf):
         ide = inf.find(f"{{{self.ns}}}ide")
