@@ -98,42 +98,18 @@ class ServicoSoap(BaseHTTPRequestHandler):
     def do_POST(self):
         simulador = self.server.simulador
         simulador.marca_atividade()
-        comprimento = self.headers.get("Content-Length", "")
-        tamanho = int(comprimento) if comprimento.isdigit() else 0
-        if tamanho <= 0 or tamanho > LIMITE_CORPO:
-            self.close_connection = True
-            if tamanho <= 0:
-                return self._falha("Content-Length ausente", status=411)
-            return self._falha("Mensagem grande demais", status=413)
-        corpo = self.rfile.read(tamanho)
+        corpo = self._corpo()
+        if corpo is None:
+            return
         servico, achado = self._servico()
         if servico is None:
             return self._falha(f"Serviço não encontrado: {self.path}", status=404)
         forcado = simulador.controle.proximo(servico.nome)
-        if forcado and forcado.atraso:
-            time.sleep(forcado.atraso)
-        if forcado and forcado.queda:
-            self.close_connection = True
-            self.connection.close()
-            return None
-        if forcado and forcado.http500:
-            return self._falha("Erro interno forçado pelo teste", "Receiver")
-        if forcado and forcado.malformada:
-            return self._envia(200, b'<?xml version="1.0" encoding="utf-8"?><soap:Envelope><soap:Body><ret')
-        if not self.headers.get("Content-Type", "").lower().startswith(TIPO_SOAP12):
-            return self._falha("Content-Type deve ser application/soap+xml (SOAP 1.2)", status=415)
-        if not self._acao_confere(servico):
-            return self._falha("Ação SOAP não corresponde à operação do serviço")
-        try:
-            cabecalho, dados = soap.le_envelope(corpo)
-            if dados.tag != f"{{{servico.namespace}}}{servico.elemento_dados}":
-                raise soap.FalhaSoap(f"Elemento {servico.elemento_dados} do namespace {servico.namespace} esperado")
-        except soap.FalhaSoap as falha:
-            return self._falha(str(falha), falha.codigo, falha.status_http)
-        cert = x509.load_der_x509_certificate(self.connection.getpeercert(binary_form=True))
-        pedido = Pedido(servico, achado["autorizador"], "1" if achado["amb"] == "P" else "2",
-                        frozenset(simulador.autorizadores[(achado["familia"], achado["autorizador"], achado["amb"])]),
-                        uf_do_autorizador(achado["autorizador"], simulador.ctx.ufs), cabecalho, dados, cert)
+        if forcado and self._falha_de_transporte(forcado):
+            return
+        pedido = self._pedido(servico, achado, corpo)
+        if pedido is None:
+            return
         tratador = TRATADORES[servico.tipo](simulador.ctx, pedido)
         if forcado and forcado.cStat and not simulador.ctx.codigos.existe(servico.familia.nome, forcado.cStat):
             return self._falha(f"cStat {forcado.cStat} não existe para {servico.familia.sigla}", "Receiver")
@@ -147,6 +123,56 @@ class ServicoSoap(BaseHTTPRequestHandler):
             registra(f"resposta de {servico.nome} fora do schema: {erro}")
             return self._falha(f"Resposta do simulador fora do schema: {erro}", "Receiver")
         self._envia(200, soap.resposta(servico, retorno))
+
+    def _corpo(self):
+        """The request body, or None after answering a missing or excessive length."""
+        comprimento = self.headers.get("Content-Length", "")
+        tamanho = int(comprimento) if comprimento.isdigit() else 0
+        if 0 < tamanho <= LIMITE_CORPO:
+            return self.rfile.read(tamanho)
+        self.close_connection = True
+        if tamanho <= 0:
+            self._falha("Content-Length ausente", status=411)
+        else:
+            self._falha("Mensagem grande demais", status=413)
+        return None
+
+    def _falha_de_transporte(self, forcado):
+        """Applies the delay and the transport failures a test forced; True when the request is done."""
+        if forcado.atraso:
+            time.sleep(forcado.atraso)
+        if forcado.queda:
+            self.close_connection = True
+            self.connection.close()
+        elif forcado.http500:
+            self._falha("Erro interno forçado pelo teste", "Receiver")
+        elif forcado.malformada:
+            self._envia(200, b'<?xml version="1.0" encoding="utf-8"?><soap:Envelope><soap:Body><ret')
+        else:
+            return False
+        return True
+
+    def _pedido(self, servico, achado, corpo):
+        """The request as the services see it, or None after answering a fault of the SOAP level."""
+        if not self.headers.get("Content-Type", "").lower().startswith(TIPO_SOAP12):
+            self._falha("Content-Type deve ser application/soap+xml (SOAP 1.2)", status=415)
+            return None
+        if not self._acao_confere(servico):
+            self._falha("Ação SOAP não corresponde à operação do serviço")
+            return None
+        try:
+            cabecalho, dados = soap.le_envelope(corpo)
+            if dados.tag != f"{{{servico.namespace}}}{servico.elemento_dados}":
+                raise soap.FalhaSoap(f"Elemento {servico.elemento_dados} do namespace {servico.namespace} esperado")
+        except soap.FalhaSoap as falha:
+            self._falha(str(falha), falha.codigo, falha.status_http)
+            return None
+        simulador = self.server.simulador
+        chave = (achado["familia"], achado["autorizador"], achado["amb"])
+        return Pedido(servico, achado["autorizador"], "1" if achado["amb"] == "P" else "2",
+                      frozenset(simulador.autorizadores[chave]),
+                      uf_do_autorizador(achado["autorizador"], simulador.ctx.ufs), cabecalho, dados,
+                      x509.load_der_x509_certificate(self.connection.getpeercert(binary_form=True)))
 
 
 class ControleHttp(BaseHTTPRequestHandler):
