@@ -53,7 +53,7 @@ def agora(minutos=0):
 
 
 def documento(tipo="cte", cUF="35", uf="SP", cnpj=CNPJ_EMPRESA, serie=1, numero=1, codigo="12345678", tpAmb="2",
-              tpEmis="1", dhEmi=None, alteracoes=None):
+              tpEmis="1", dhEmi=None, placa=None, alteracoes=None):
     """(root, key) of an unsigned CT-e, CT-e OS or MDF-e made from modelos/; alteracoes(root) changes it last."""
     familia = "mdfe" if tipo == "mdfe" else "cte"
     raiz = modelo(tipo)
@@ -70,6 +70,10 @@ def documento(tipo="cte", cUF="35", uf="SP", cnpj=CNPJ_EMPRESA, serie=1, numero=
     emit.find("{%s}CNPJ" % NS[familia]).text = cnpj
     emit.find("{%s}enderEmit/{%s}UF" % (NS[familia], NS[familia])).text = uf
     inf.set("Id", ("MDFe" if familia == "mdfe" else "CTe") + chave)
+    if familia == "mdfe":
+        # each manifest its own vehicle unless told: an open manifest blocks its plate
+        _define(raiz, familia, "x:infMDFe/x:infModal/x:rodo/x:veicTracao/x:placa",
+                placa or f"TST{int(numero) % 10000:04d}")
     suplemento = raiz[1][0]
     suplemento.text = suplemento.text.replace("0" * 44, chave).replace("tpAmb=2", f"tpAmb={tpAmb}")
     if alteracoes:

@@ -28,6 +28,14 @@ class TesteNaoEncerrados(CasoSimulador):
         self.assertCStat(self.envia_evento("mdfe", encerramento, "filial", "filial"), 135, "mdfe")
         self.assertEqual(self.abertos(self.chama("mdfe", SERVICO, consulta, "filial")), [segundo])
 
+    def test_placa_com_manifesto_aberto_bloqueia_outro(self):
+        chave, nProt = self.autoriza("mdfe", placa="XYZ1234")
+        bloqueado, _, _ = self.envia_documento("mdfe", placa="XYZ1234")
+        self.assertCStat(bloqueado, 611, "mdfe")
+        self.assertIn(f"[chMDFe: {chave}][nProt:{nProt}]", self.campo(bloqueado, "x:xMotivo", "mdfe"))
+        self.assertCStat(self.envia_evento("mdfe", mensagens.evento("mdfe", chave, "110112", nProt)), 135, "mdfe")
+        self.autoriza("mdfe", placa="XYZ1234")
+
     def test_rejeicoes(self):
         casos = [
             ("CNPJ inválido", "<CNPJ>11222333000199</CNPJ>", "2", "empresa", 207),

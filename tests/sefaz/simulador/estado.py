@@ -13,6 +13,8 @@ CREATE TABLE IF NOT EXISTS documentos (
 CREATE TABLE IF NOT EXISTS eventos (
   chave TEXT NOT NULL, tpEvento TEXT NOT NULL, nSeq INTEGER NOT NULL, nProt TEXT NOT NULL,
   dhRegEvento TEXT NOT NULL, procEvento TEXT NOT NULL, PRIMARY KEY (chave, tpEvento, nSeq));
+CREATE TABLE IF NOT EXISTS veiculos (
+  chave TEXT PRIMARY KEY, placa TEXT NOT NULL, tpEmit TEXT NOT NULL, ufFim TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS contadores (nome TEXT PRIMARY KEY, valor INTEGER NOT NULL);
 """
 
@@ -48,11 +50,27 @@ class Estado:
         return f"{prefixo}{valor:010d}"
 
     def autoriza(self, chave, familia, modelo, cuf, emitente, serie, numero, tpAmb, nProt, dhRecbto,
-                 digVal, protocolo):
+                 digVal, protocolo, veiculo=None):
+        """Registers an authorized document; veiculo = (plate, issuer type, unloading UF) of a road manifest."""
         with self.trava:
-            self._con.execute("INSERT INTO documentos VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                              (chave, familia, modelo, cuf, emitente, serie, numero, tpAmb, AUTORIZADO,
-                               nProt, dhRecbto, digVal, protocolo))
+            self._con.execute("BEGIN")
+            try:
+                self._con.execute("INSERT INTO documentos VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                                  (chave, familia, modelo, cuf, emitente, serie, numero, tpAmb, AUTORIZADO,
+                                   nProt, dhRecbto, digVal, protocolo))
+                if veiculo:
+                    self._con.execute("INSERT INTO veiculos VALUES (?,?,?,?)", (chave, *veiculo))
+                self._con.execute("COMMIT")
+            except Exception:
+                self._con.execute("ROLLBACK")
+                raise
+
+    def manifesto_aberto(self, veiculo, tpAmb):
+        """An open manifest of the same plate, issuer type and unloading UF."""
+        linhas = self._consulta(
+            "SELECT d.* FROM veiculos v JOIN documentos d ON d.chave = v.chave WHERE v.placa = ? AND v.tpEmit = ?"
+            " AND v.ufFim = ? AND d.tpAmb = ? AND d.situacao = ?", *veiculo, tpAmb, AUTORIZADO)
+        return linhas[0] if linhas else None
 
     def evento(self, chave, tpEvento, nSeq):
         linhas = self._consulta("SELECT * FROM eventos WHERE chave = ? AND tpEvento = ? AND nSeq = ?",
@@ -86,7 +104,8 @@ class Estado:
 
     def limpa(self):
         with self.trava:
-            self._con.executescript("DELETE FROM documentos; DELETE FROM eventos; DELETE FROM contadores;")
+            self._con.executescript("DELETE FROM documentos; DELETE FROM eventos; DELETE FROM veiculos;"
+                                    " DELETE FROM contadores;")
 
     def fecha(self):
         with self.trava:

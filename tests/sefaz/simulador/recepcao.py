@@ -57,9 +57,12 @@ class Recepcao(Tratador):
             raise Rejeicao(247)
         if no_futuro(ide["dhEmi"]):
             raise Rejeicao(212)
+        veiculo = self._veiculo(inf, ide)
         with self.ctx.estado.trava:
             self._verifica_duplicidade(chaves.Chave(chave), ide["tpAmb"])
-            return self._autoriza(chaves.Chave(chave), ide["tpAmb"], resultado.digest)
+            if veiculo:
+                self._verifica_manifesto_aberto(veiculo, ide["tpAmb"])
+            return self._autoriza(chaves.Chave(chave), ide["tpAmb"], resultado.digest, veiculo)
 
     def _documento_recebido(self):
         texto = "".join((self.pedido.dados.text or "").split())
@@ -137,12 +140,25 @@ class Recepcao(Tratador):
         if mesmo is not None:
             raise Rejeicao(539, chave=mesmo["chave"], nProt=mesmo["nProt"], dh=mesmo["dhRecbto"])
 
-    def _autoriza(self, chave, tpAmb, digest):
+    def _veiculo(self, inf, ide):
+        """(plate, issuer type, unloading UF) of a road manifest, else None."""
+        placa = self.texto(inf, "x:infModal/x:rodo/x:veicTracao/x:placa")
+        if self.familia.nome != "mdfe" or placa is None:
+            return None
+        return placa, ide["tpEmit"], ide["UFFim"]
+
+    def _verifica_manifesto_aberto(self, veiculo, tpAmb):
+        aberto = self.ctx.estado.manifesto_aberto(veiculo, tpAmb)
+        if aberto is not None:
+            raise Rejeicao(611, chave=aberto["chave"], nProt=aberto["nProt"])
+
+    def _autoriza(self, chave, tpAmb, digest, veiculo):
         nProt = self.novo_protocolo(chave.cUF)
         dhRecbto = agora()
         protocolo = self._protocolo(AUTORIZADO, self.motivo(AUTORIZADO), nProt, digest, dhRecbto)
         self.ctx.estado.autoriza(chave.texto, self.familia.nome, chave.modelo, chave.cUF, chave.emitente, chave.serie,
-                                 chave.numero, tpAmb, nProt, dhRecbto, digest, etree.tostring(protocolo).decode())
+                                 chave.numero, tpAmb, nProt, dhRecbto, digest, etree.tostring(protocolo).decode(),
+                                 veiculo)
         return self.retorno(AUTORIZADO, self.motivo(AUTORIZADO), protocolo)
 
     def _protocolo(self, cstat, xMotivo, nProt=None, digest=None, dhRecbto=None):
