@@ -38,7 +38,7 @@ int main(int argc, char* argv[])
 
     InteracaoConsole interacao;
     TDM dm(pasta, interacao);
-    const int saida = InicioAplicacao(dm).preparaAteLogin();
+    const int saida = InicioAplicacao(dm).executa([] { return true; });
     if (saida >= 0)
         return saida;
     QTextStream(stdout) << "Banco de dados pronto: " << dm.Conec().parametros().nomeBanco() << "\n";

@@ -4,13 +4,15 @@
 
 namespace tarvo {
 
-int InicioAplicacao::preparaAteLogin()
+QString tituloAplicacao() { return QStringLiteral("Emissor de CT-e Veltrano Informática"); }
+
+int InicioAplicacao::executa(const Login& login)
 {
     if (!m_dm.Cria())
         return 1;
     if (!m_dm.VerificaVersao())
         return 1;
-    return -1;
+    return login() ? -1 : 0;
 }
 
 }  // namespace tarvo

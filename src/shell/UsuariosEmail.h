@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvo {
+
+// Settings offered for a sender address: port 587, "SSL", authentication, and the
+// outgoing server (with its own port or security type) of the known providers.
+struct ConfiguracaoPadraoEmail {
+    QString porta = QStringLiteral("587");
+    int protocolo = 1;  // PROTOCOLOSSL: 0 none, 1 SSL, 2 TLS, 3 SSL+TLS
+    int autenticacao = 1;
+    QString smtp;  // empty for an unknown provider: the server box is left as it is
+};
+
+ConfiguracaoPadraoEmail configuracaoPadraoEmail(const QString& endereco);
+
+}  // namespace tarvo
