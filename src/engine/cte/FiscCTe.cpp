@@ -187,7 +187,7 @@ bool TConhecimentos::VerificarAssinatura(QString& erros) {
   for (auto& c : itens_) {
     QString motivo;
     const QString xml = c->XMLAssinado().isEmpty() ? c->XMLOriginal() : c->XMLAssinado();
-    if (fisc_->VerificadorAssinatura && fisc_->VerificadorAssinatura(xml, motivo)) continue;
+    if (fisc_->VerificadorAssinatura && fisc_->VerificadorAssinatura(xml, ElementoDocumento(c->CTe), motivo)) continue;
     c->ErroValidacao = motivo.isEmpty() ? QStringLiteral("Nenhum verificador de assinatura configurado") : motivo;
     erros += c->ErroValidacao + QStringLiteral("\r\n");
     ok = false;
@@ -248,7 +248,25 @@ bool TConhecimentos::GravarXML(const QString& caminhoArquivo) {
   return true;
 }
 
-TFiscCTe::TFiscCTe(const QString& pastaBase) : Configuracoes(pastaBase), Conhecimentos(this) {}
+TFiscCTe::TFiscCTe(const QString& pastaBase) : Configuracoes(pastaBase), Conhecimentos(this) {
+  TCertificadosConf& certificados = Configuracoes.Certificados;
+  certificados.AoAlterar = [this] {
+    const TCertificadosConf& c = Configuracoes.Certificados;
+    SSL.setNumeroSerie(c.NumeroSerie());
+    SSL.setArquivoPFX(c.ArquivoPFX());
+    SSL.setDadosPFX(c.DadosPFX());
+    SSL.setURLPFX(c.URLPFX());
+    SSL.setSenha(c.Senha());
+  };
+  Configuracoes.Arquivos.CnpjCertificado = [this] { return SSL.GetCertCNPJ(); };
+  Assinador = [this](const QString& xml, const QString& documento, const QString& assinado) {
+    return SSL.Assinar(xml, documento, assinado);
+  };
+  VerificadorAssinatura = [this](const QString& xml, const QString& documento, QString& mensagem) {
+    return SSL.VerificarAssinatura(xml, mensagem, documento, QStringLiteral("infCte"));
+  };
+  AntesDeAssinar = [this](const TCTe& cte) { SSL.ValidarCNPJCertificado(cte.emit.CNPJ); };
+}
 
 bool TFiscCTe::Gravar(const QString& nomeArquivo, const QString& conteudo, const QString& pasta) const {
   return tarvo::Gravar(nomeArquivo, conteudo, pasta, Configuracoes.Arquivos.PathSalvar);

@@ -2,6 +2,7 @@
 
 #include "engine/cte/ConfiguracoesCTe.h"
 #include "engine/cte/TCTe.h"
+#include "engine/seguranca/TDFeSSL.h"
 
 #include <QString>
 #include <QStringList>
@@ -90,8 +91,8 @@ class TConhecimentos {
   std::vector<std::unique_ptr<Conhecimento>> itens_;
 };
 
-// The CT-e component: configuration, documents and the hooks by which the
-// signature and web-service parts serve it.
+// The CT-e component: configuration, documents, its security object and the
+// hooks through which signing and the QR code are done (by default with SSL).
 class TFiscCTe {
  public:
   // pastaBase: the application's folder (default of every path setting).
@@ -100,13 +101,16 @@ class TFiscCTe {
   TFiscCTe& operator=(const TFiscCTe&) = delete;
 
   TConfiguracoesCTe Configuracoes;
+  // Certificate, signature and HTTPS; the certificate settings are forwarded to it.
+  TDFeSSL SSL;
   TConhecimentos Conhecimentos;
 
   // Signs a document: (XML, document element, signed element) -> signed XML.
   std::function<QString(const QString&, const QString&, const QString&)> Assinador;
-  // Checks the signature of an XML text; false with the reason.
-  std::function<bool(const QString&, QString&)> VerificadorAssinatura;
-  // Before signing (e.g. the certificate against the issuer); raises to stop.
+  // Checks the signature of a document's XML (document element given); false with the reason.
+  std::function<bool(const QString&, const QString&, QString&)> VerificadorAssinatura;
+  // Before signing: by default the certificate's company root against the issuer's;
+  // the application may install its own. Raises to stop.
   std::function<void(const TCTe&)> AntesDeAssinar;
   // The QR-code text of a signed document; empty leaves it out.
   std::function<QString(const TCTe&)> GeradorQRCode;

@@ -1,5 +1,9 @@
 #include "DocumentosExemplo.h"
 
+#include "support/Ambiente.h"
+
+#include <QDir>
+
 namespace tarvo::teste {
 
 using namespace tarvo::cte;
@@ -136,10 +140,13 @@ void PreencheCTeOS(TCTe& c) {
   n.rodoOS.infFretamento.dhViagem = QDateTime(QDate(2026, 7, 15), QTime(6, 0));
 }
 
-void AssinaturaProvisoria(TCTe& c) {
-  c.signature.DigestValue = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAA=");
-  c.signature.SignatureValue = QStringLiteral("AAAA");
-  c.signature.X509Certificate = QStringLiteral("AAAA");
+void ConfiguraComponente(TFiscCTe& fisc, const QString& certificado) {
+  fisc.Configuracoes.Arquivos.PathSchemas =
+      QDir(pastaRefData()).filePath(QStringLiteral("schemas/PL_CTe_400"));
+  fisc.Configuracoes.Arquivos.SalvarApenasCTeProcessados = true;
+  fisc.Configuracoes.WebServices.TimeZoneConf.ModoDeteccao = TTimeZoneModoDeteccao::tzPCN;
+  fisc.Configuracoes.Certificados.setArquivoPFX(QDir(pastaPki()).filePath(certificado));
+  fisc.Configuracoes.Certificados.setSenha(senhaPfx());
 }
 
 }  // namespace tarvo::teste

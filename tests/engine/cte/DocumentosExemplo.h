@@ -10,8 +10,8 @@ void PreencheCTeRodoviario(cte::TCTe& c, const QString& cnpjEmitente = QStringLi
 // A CT-e OS of passenger transport by road with route and charter.
 void PreencheCTeOS(cte::TCTe& c);
 
-// Fills the signature texts with well-formed values so the writer emits a
-// Signature the schema accepts (no cryptographic meaning).
-void AssinaturaProvisoria(cte::TCTe& c);
+// Points the component at a certificate of the test PKI (e.g. "empresa.pfx") and
+// at the official schemas.
+void ConfiguraComponente(cte::TFiscCTe& fisc, const QString& certificado = QStringLiteral("empresa.pfx"));
 
 }  // namespace tarvo::teste

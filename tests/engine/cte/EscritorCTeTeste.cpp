@@ -3,6 +3,7 @@
 #include "engine/comum/DocumentoFiscal.h"
 #include "engine/cte/ChaveCTe.h"
 #include "engine/cte/EscritorCTe.h"
+#include "engine/seguranca/Pki.h"
 #include "engine/xml/ValidadorSchema.h"
 #include "support/Ambiente.h"
 
@@ -22,8 +23,7 @@ QString pastaSchemas() { return QDir(teste::pastaRefData()).filePath(QStringLite
 class Escritor : public ::testing::Test {
  protected:
   void SetUp() override {
-    fisc.Configuracoes.Arquivos.PathSchemas = pastaSchemas();
-    fisc.Configuracoes.WebServices.TimeZoneConf.ModoDeteccao = TTimeZoneModoDeteccao::tzPCN;
+    teste::ConfiguraComponente(fisc);
     teste::PreencheCTeRodoviario(doc().CTe);
   }
   Conhecimento& doc() { return fisc.Conhecimentos.Count() ? fisc.Conhecimentos[0] : fisc.Conhecimentos.Add(); }
@@ -100,22 +100,35 @@ TEST_F(Escritor, AssinaturaSoQuandoAssinadoEQRCodeAntes) {
   EXPECT_FALSE(semAssinatura.contains(QStringLiteral("<Signature")));
   EXPECT_TRUE(doc().XMLAssinado().isEmpty());
 
-  teste::AssinaturaProvisoria(doc().CTe);
-  doc().CTe.infCTeSupl.qrCodCTe =
-      QStringLiteral("https://dfe-portal.svrs.rs.gov.br/cte/qrCode?chCTe=%1&tpAmb=2").arg(doc().NumID());
-  const QString assinado = doc().GerarXML();
+  fisc.GeradorQRCode = [](const TCTe& c) {
+    return QStringLiteral("https://dfe-portal.svrs.rs.gov.br/cte/qrCode?chCTe=%1&tpAmb=2").arg(c.infCTe.Id.mid(3));
+  };
+  doc().Assinar();
+  const QString assinado = doc().XMLAssinado();
   const qsizetype supl = assinado.indexOf(QStringLiteral("<infCTeSupl><qrCodCTe><![CDATA[https://"));
   const qsizetype assinatura = assinado.indexOf(QStringLiteral("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"));
   ASSERT_GT(supl, 0);
   EXPECT_GT(assinatura, supl);
   EXPECT_TRUE(assinado.contains(QStringLiteral("<Reference URI=\"#CTe") + doc().NumID() + u'"'));
+  EXPECT_EQ(doc().CTe.signature.URI, QStringLiteral("#CTe") + doc().NumID());
+  EXPECT_FALSE(doc().CTe.signature.X509Certificate.isEmpty());
   EXPECT_EQ(doc().XMLAssinado(), doc().XMLOriginal());
   EXPECT_NO_THROW(doc().Validar()) << doc().ErroValidacaoCompleto.toStdString();
+  const teste::ResultadoProcesso xmlsec = teste::VerificaComXmlsec(assinado, QStringLiteral("infCte"));
+  EXPECT_EQ(xmlsec.codigo, 0) << xmlsec.saida.toStdString();
+
+  // signing with the certificate of another company stops before anything is signed
+  TFiscCTe outra(home.path());
+  teste::ConfiguraComponente(outra, QStringLiteral("outra.pfx"));
+  Conhecimento& alheio = outra.Conhecimentos.Add();
+  teste::PreencheCTeRodoviario(alheio.CTe);
+  EXPECT_THROW(alheio.Assinar(), EFiscException);
+  EXPECT_TRUE(alheio.XMLAssinado().isEmpty());
 }
 
 TEST_F(Escritor, ProtocoloFazOWrapperProcessado) {
-  teste::AssinaturaProvisoria(doc().CTe);
-  const QString documento = doc().GerarXML();
+  doc().Assinar();
+  const QString documento = doc().XMLAssinado();
   EXPECT_TRUE(documento.contains(QStringLiteral("?><CTe xmlns=")));
 
   TProcCTe& p = doc().CTe.procCTe;

@@ -89,30 +89,22 @@ TEST_F(Documento, SemChaveNaoGrava) {
   }
 }
 
-TEST_F(Documento, AssinarPeloAssinadorDoComponenteLeAAssinaturaDeVolta) {
+TEST_F(Documento, AssinadorProprioDoComponente) {
   int chamadas = 0;
+  fisc.AntesDeAssinar = [&](const TCTe& c) { EXPECT_EQ(c.ide.nCT, 123); };
   fisc.Assinador = [&](const QString& xml, const QString& documento, const QString& assinado) {
     ++chamadas;
     EXPECT_EQ(documento, "CTe");
     EXPECT_EQ(assinado, "infCte");
-    TCTe copia = doc.CTe;
-    teste::AssinaturaProvisoria(copia);
-    Conhecimento temporario(fisc);
-    temporario.CTe = copia;
-    EXPECT_FALSE(xml.contains(QStringLiteral("<Signature")));
-    return temporario.GerarXML();
+    return xml;  // no signature element: nothing to read back
   };
-  fisc.GeradorQRCode = [](const TCTe& c) {
-    return QStringLiteral("https://dfe-portal.svrs.rs.gov.br/cte/qrCode?chCTe=") + c.infCTe.Id.mid(3) +
-           QStringLiteral("&tpAmb=2");
-  };
-  fisc.Configuracoes.Arquivos.SalvarApenasCTeProcessados = true;
+  fisc.Configuracoes.Arquivos.Salvar = true;
   doc.Assinar();
   EXPECT_EQ(chamadas, 1);
-  EXPECT_EQ(doc.CTe.signature.DigestValue, "AAAAAAAAAAAAAAAAAAAAAAAAAAA=");
-  EXPECT_EQ(doc.CTe.signature.URI, QStringLiteral("#") + doc.CTe.infCTe.Id);
-  EXPECT_TRUE(doc.XMLAssinado().contains(QStringLiteral("<infCTeSupl><qrCodCTe><![CDATA[https://")));
-  EXPECT_TRUE(doc.XMLAssinado().contains(QStringLiteral("<Signature")));
-  // restricted to processed documents: nothing saved when signing
-  EXPECT_FALSE(QDir(home.filePath(QStringLiteral("Autorizadas"))).exists());
+  EXPECT_TRUE(doc.CTe.signature.DigestValue.isEmpty());
+  EXPECT_EQ(doc.XMLAssinado(), doc.XMLOriginal());
+  // saving on and not restricted to processed documents: saved when signing
+  EXPECT_TRUE(QFile::exists(QDir(home.filePath(QStringLiteral("Autorizadas")))
+                                .filePath(QString::number(QDate::currentDate().year()) + u'/' + doc.NumID() +
+                                          QStringLiteral("-cte.xml"))));
 }

@@ -1,6 +1,7 @@
 #include "DocumentosExemplo.h"
 
 #include "engine/cte/ValidacaoCTe.h"
+#include "engine/seguranca/Pki.h"
 #include "support/Ambiente.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@ using namespace tarvo::cte;
 
 namespace {
 
-QString pastaSchemas() { return QDir(teste::pastaRefData()).filePath(QStringLiteral("schemas/PL_CTe_400")); }
-
 const QString kChaveNFe = QStringLiteral("35180834128745000152550010000474281920007498");
 const QString kChaveCTe = QStringLiteral("51160624686092000173570010000000031000000020");
 
@@ -25,6 +24,7 @@ struct Caso {
   bool os;
   std::function<void(TCTe&)> ajuste;
   const char* trechoEsperado;  // a piece the XML must hold
+  const char* certificado = "empresa.pfx";
 };
 
 void icms(TCTe& c, TCSTIcms cst) {
@@ -154,7 +154,7 @@ const Caso kCasos[] = {
      },
      "<aquav><vPrest>1500.50</vPrest><vAFRMM>37.50</vAFRMM>"},
     {"emitente com CNPJ alfanumerico", false, [](TCTe& c) { c.emit.CNPJ = QStringLiteral("12.ABC.345/01DE-35"); },
-     "<emit><CNPJ>12ABC34501DE35</CNPJ>"},
+     "<emit><CNPJ>12ABC34501DE35</CNPJ>", "alfanumerica.pfx"},
     {"CT-e OS com percurso e fretamento", true, [](TCTe&) {}, "<infFretamento><tpFretamento>1</tpFretamento>"},
     {"CT-e OS com ICMS de outra UF e retencoes", true,
      [](TCTe& c) {
@@ -183,25 +183,29 @@ class TabelaDocumentos : public ::testing::TestWithParam<Caso> {};
 
 }  // namespace
 
-// Each document is generated, carries a signature and passes the official schemas;
-// read back, it generates the same XML.
-TEST_P(TabelaDocumentos, GeradoValidoERelido) {
+// Each document is generated, signed with the issuer's test certificate, passes the
+// official schemas and an independent signature check; read back, it generates the
+// same XML.
+TEST_P(TabelaDocumentos, GeradoAssinadoValidoERelido) {
   const Caso& caso = GetParam();
   QTemporaryDir home;
   TFiscCTe fisc(home.path());
-  fisc.Configuracoes.Arquivos.PathSchemas = pastaSchemas();
-  fisc.Configuracoes.WebServices.TimeZoneConf.ModoDeteccao = TTimeZoneModoDeteccao::tzPCN;
+  teste::ConfiguraComponente(fisc, QLatin1String(caso.certificado));
   if (caso.os) fisc.Configuracoes.setModeloDF(TModeloCTe::moCTeOS);
   Conhecimento& c = fisc.Conhecimentos.Add();
   if (caso.os) teste::PreencheCTeOS(c.CTe);
   else teste::PreencheCTeRodoviario(c.CTe);
   caso.ajuste(c.CTe);
-  teste::AssinaturaProvisoria(c.CTe);
 
-  const QString xml = c.GerarXML();
+  c.Assinar();
+  const QString xml = c.XMLAssinado();
   EXPECT_TRUE(xml.contains(QString::fromUtf8(caso.trechoEsperado))) << xml.toStdString();
   EXPECT_NO_THROW(c.Validar()) << c.ErroValidacaoCompleto.toStdString() << "\n" << xml.toStdString();
   EXPECT_TRUE(c.Alertas.isEmpty()) << c.Alertas.toStdString();
+  QString erros;
+  EXPECT_TRUE(fisc.Conhecimentos.VerificarAssinatura(erros)) << erros.toStdString();
+  const teste::ResultadoProcesso xmlsec = teste::VerificaComXmlsec(xml, QStringLiteral("infCte"));
+  EXPECT_EQ(xmlsec.codigo, 0) << xmlsec.saida.toStdString();
 
   Conhecimento& relido = fisc.Conhecimentos.Add();
   relido.LerXML(xml);
@@ -216,13 +220,12 @@ INSTANTIATE_TEST_SUITE_P(CTe, TabelaDocumentos, ::testing::ValuesIn(kCasos),
 TEST(Validacao, AnulacaoRecusadaPeloSchema) {
   QTemporaryDir home;
   TFiscCTe fisc(home.path());
-  fisc.Configuracoes.Arquivos.PathSchemas = pastaSchemas();
+  teste::ConfiguraComponente(fisc);
   Conhecimento& c = fisc.Conhecimentos.Add();
   teste::PreencheCTeRodoviario(c.CTe);
   c.CTe.ide.tpCTe = TpcteTipoCTe::tcAnulacao;
   c.CTe.infCteAnu = {kChaveCTe, QDate(2026, 7, 1)};
-  teste::AssinaturaProvisoria(c.CTe);
-  c.GerarXML();
+  c.Assinar();
   try {
     c.Validar();
     FAIL() << "validou uma anulação";
