@@ -6,9 +6,10 @@
 #include "engine/seguranca/Criptografia.h"
 #include "engine/seguranca/TransporteHttp.h"
 #include "engine/seguranca/ValidacaoCnpjCertificado.h"
+#include "engine/xml/ValidadorSchema.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 namespace tarvo {
 
@@ -171,6 +172,12 @@ bool TDFeSSL::VerificarAssinatura(const QString& xml, QString& mensagem, const Q
                                   const QString& infElement, const QString& idAttr) {
   ExigeXml();
   return seguranca::VerificarAssinaturaXml(xml, {docElement, infElement, {}, idAttr}, mensagem);
+}
+
+bool TDFeSSL::Validar(const QString& xml, const QString& arquivoSchema, QString& mensagem) const {
+  ExigeXml();
+  const QFileInfo schema(arquivoSchema);
+  return xml::ValidadorSchema(schema.absolutePath()).Validar(xml.toUtf8(), schema.fileName(), mensagem);
 }
 
 }  // namespace tarvo

@@ -100,6 +100,10 @@ class TDFeSSL {
   bool VerificarAssinatura(const QString& xml, QString& mensagem, const QString& docElement,
                            const QString& infElement, const QString& idAttr = QStringLiteral("Id"));
 
+  // Validates against the schema file (compiled once per process and kept); false with the
+  // validator's messages.
+  bool Validar(const QString& xml, const QString& arquivoSchema, QString& mensagem) const;
+
   // Digest of the data, or with `assinar` the RSA signature of it made with the certificate.
   QByteArray CalcHash(const QByteArray& dados, TSSLDgst digest, TSSLHashOutput saida, bool assinar = false);
   QByteArray CalcHash(QIODevice* stream, TSSLDgst digest, TSSLHashOutput saida, bool assinar = false);

@@ -1,5 +1,6 @@
 #include "Pki.h"
 
+#include "engine/comum/DocumentoFiscal.h"
 #include "engine/seguranca/TDFeSSL.h"
 #include "support/Ambiente.h"
 
@@ -151,6 +152,36 @@ TEST(TDFeSSL, AssinarPeloComponente) {
   EXPECT_EQ(publico.Assinar(xml, QStringLiteral("CTe"), QStringLiteral("infCte")), QStringLiteral("CTe/infCte"));
   ssl.AntesDeAssinar = [](QString&, const QString&, const QString&) {};
   EXPECT_TRUE(ssl.Assinar(xml, QStringLiteral("CTe"), QStringLiteral("infCte")).contains(QStringLiteral("<Signature")));
+}
+
+// A cancellation by a company with an alphanumeric CNPJ, signed with its certificate:
+// the root check passes and the signed event conforms to the official schema.
+TEST(TDFeSSL, EventoDeCnpjAlfanumericoAssinadoConformeOSchema) {
+  const QString chave43 = QStringLiteral("35260712ABC34501DE3557001000000123100001231");
+  const QString chave = chave43 + QString::number(documento::DigitoChaveAcesso(chave43));
+  ASSERT_TRUE(documento::ChaveAcessoValida(chave));
+  const QString evento =
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                     "<eventoCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\">"
+                     "<infEvento Id=\"ID110111%2\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>12ABC34501DE35</CNPJ>"
+                     "<chCTe>%1</chCTe><dhEvento>2026-07-15T10:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
+                     "<nSeqEvento>1</nSeqEvento><detEvento versaoEvento=\"4.00\"><evCancCTe>"
+                     "<descEvento>Cancelamento</descEvento><nProt>135260000000001</nProt>"
+                     "<xJust>Documento emitido com erro de digitacao</xJust></evCancCTe></detEvento></infEvento>"
+                     "</eventoCTe>")
+          .arg(chave, chave + QStringLiteral("001"));
+  const QString schema = QDir(pastaRefData()).filePath(QStringLiteral("schemas/PL_CTe_400/eventoCTe_v4.00.xsd"));
+  TDFeSSL ssl;
+  UsaPfx(ssl, QStringLiteral("alfanumerica"));
+  QString mensagem;
+  EXPECT_FALSE(ssl.Validar(evento, schema, mensagem));  // the signature is required
+  EXPECT_FALSE(mensagem.isEmpty());
+
+  ssl.ValidarCNPJCertificado(QStringLiteral("12ABC34501DE35"));
+  const QString assinado = ssl.Assinar(evento, QStringLiteral("eventoCTe"), QStringLiteral("infEvento"));
+  EXPECT_TRUE(ssl.Validar(assinado, schema, mensagem)) << mensagem.toStdString();
+  const ResultadoProcesso xmlsec = VerificaComXmlsec(assinado, QStringLiteral("infEvento"));
+  EXPECT_EQ(xmlsec.codigo, 0) << xmlsec.saida.toStdString();
 }
 
 }  // namespace
