@@ -1,0 +1,301 @@
+#include "shell/ui/TfrmCadNovo.h"
+
+#include "shell/Interacao.h"
+#include "shell/ui/EntradaMaiuscula.h"
+#include "shell/ui/GradeConsulta.h"
+#include "shell/ui/TextoErro.h"
+#include "shell/ui/VinculoCampos.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tarvo::ui {
+
+namespace {
+const QString tituloPermissao = QStringLiteral("Quorvia - Permissões");
+const QString mensagemPermissao = QStringLiteral("Você não tem permissão para esta função");
+
+QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    return b;
+}
+}  // namespace
+
+TfrmCadNovo::TfrmCadNovo(Interacao& interacao, VerificaAcesso acesso, QWidget* parent)
+    : QWidget(parent), m_interacao(interacao), m_acesso(std::move(acesso))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(criaBarra());
+    Paginas = new QTabWidget(this);
+    Paginas->setObjectName(QStringLiteral("Paginas"));
+    m_consultaPagina = criaConsulta();
+    m_manutencao = new QWidget(Paginas);
+    m_manutencao->setObjectName(QStringLiteral("tsManutencao"));
+    Paginas->addTab(m_consultaPagina, QStringLiteral("Consulta"));
+    Paginas->addTab(m_manutencao, QStringLiteral("Manutenção"));
+    layout->addWidget(Paginas);
+    ligaAcoes();
+    atualizaBotoes();
+}
+
+TfrmCadNovo::~TfrmCadNovo() = default;
+
+QWidget* TfrmCadNovo::criaBarra()
+{
+    auto* barra = new QWidget(this);
+    barra->setObjectName(QStringLiteral("barraFerramentas"));
+    auto* linha = new QHBoxLayout(barra);
+    linha->setContentsMargins(0, 0, 0, 0);
+    novo = botao(QStringLiteral("novo"), QStringLiteral("Novo"), barra);
+    gravar = botao(QStringLiteral("gravar"), QStringLiteral("Salvar"), barra);
+    cancelar = botao(QStringLiteral("cancelar"), QStringLiteral("Cancelar"), barra);
+    alterar = botao(QStringLiteral("alterar"), QStringLiteral("Alterar"), barra);
+    excluir = botao(QStringLiteral("excluir"), QStringLiteral("Excluir"), barra);
+    Atualizar = botao(QStringLiteral("Atualizar"), QStringLiteral("Atualizar"), barra);
+    sair = botao(QStringLiteral("sair"), QStringLiteral("Sair"), barra);
+    for (QPushButton* b : {novo, gravar, cancelar, alterar, excluir, Atualizar, sair})
+        linha->addWidget(b);
+    linha->addStretch();
+    return barra;
+}
+
+QWidget* TfrmCadNovo::criaConsulta()
+{
+    auto* pagina = new QWidget(Paginas);
+    pagina->setObjectName(QStringLiteral("tsConsulta"));
+    edtFiltro = new QLineEdit(pagina);
+    edtFiltro->setObjectName(QStringLiteral("edtFiltro"));
+    emMaiusculas(edtFiltro);
+    btnFiltro = botao(QStringLiteral("btnFiltro"), QStringLiteral("Filtrar"), pagina);
+    Localizar = new QLineEdit(pagina);
+    Localizar->setObjectName(QStringLiteral("Localizar"));
+    emMaiusculas(Localizar);
+    VisualizaConsulta = new GradeConsulta(pagina);
+    VisualizaConsulta->setObjectName(QStringLiteral("VisualizaConsulta"));
+
+    auto* filtros = new QHBoxLayout;
+    filtros->addWidget(new QLabel(QStringLiteral("Filtro:"), pagina));
+    filtros->addWidget(edtFiltro, 2);
+    filtros->addWidget(btnFiltro);
+    filtros->addWidget(new QLabel(QStringLiteral("Busca Fina:"), pagina));
+    filtros->addWidget(Localizar, 1);
+    auto* coluna = new QVBoxLayout(pagina);
+    coluna->addLayout(filtros);
+    coluna->addWidget(VisualizaConsulta);
+    return pagina;
+}
+
+void TfrmCadNovo::ligaAcoes()
+{
+    acaoDoOperador(novo, [this] { aoNovo(); });
+    acaoDoOperador(gravar, [this] {
+        if (m_dados->editando())
+            m_dados->grava();
+    });
+    acaoDoOperador(cancelar, [this] { m_dados->cancela(); });
+    acaoDoOperador(alterar, [this] { aoAlterar(); });
+    acaoDoOperador(excluir, [this] { aoExcluir(); });
+    acaoDoOperador(Atualizar, [this] { m_dados->atualiza(); });
+    connect(sair, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnFiltro, &QPushButton::clicked, this, [this] { protege([this] { Filtrar(); }); });
+    connect(edtFiltro, &QLineEdit::returnPressed, btnFiltro, &QPushButton::click);
+    connect(Localizar, &QLineEdit::textEdited, this,
+            [this](const QString& texto) { VisualizaConsulta->buscaFina(texto); });
+    connect(VisualizaConsulta, &QAbstractItemView::doubleClicked, this, [this] {
+        if (temRegistroAtual())
+            mostraManutencao();
+    });
+    connect(VisualizaConsulta, &GradeConsulta::falhou, this,
+            [this](const QString& texto) { m_interacao.ExibeMensagem(texto, QStringLiteral("Quorvia - Erros"), QStringLiteral("ERRO")); });
+}
+
+// An insert or edit whose right is still to be tested is settled before anything else is done
+// with the row, so that nothing is posted without the right.
+void TfrmCadNovo::acaoDoOperador(QPushButton* botao, const std::function<void()>& acao)
+{
+    connect(botao, &QPushButton::clicked, this, [this, acao] {
+        verificaPermissaoPendente();
+        protege(acao);
+    });
+}
+
+void TfrmCadNovo::defineDSPadrao(db::DataSet& dados)
+{
+    m_dados = &dados;
+    VisualizaConsulta->ligaDados(dados);
+    m_vinculo = new VinculoCampos(dados, this);
+    connect(m_vinculo, &VinculoCampos::falhou, VisualizaConsulta, &GradeConsulta::falhou);
+    connect(&dados, &db::DataSet::estadoMudou, this, &TfrmCadNovo::aoMudarEstado);
+    connect(&dados, &db::DataSet::registroMudou, this, &TfrmCadNovo::atualizaBotoes);
+    connect(VisualizaConsulta, &GradeConsulta::antesDeMover, this, &TfrmCadNovo::verificaPermissaoPendente);
+    atualizaBotoes();
+}
+
+void TfrmCadNovo::defineColunas(const QList<ColunaGrade>& colunas) { VisualizaConsulta->defineColunas(colunas); }
+
+QString TfrmCadNovo::Busca_campo() const
+{
+    const ColunaGrade* coluna = VisualizaConsulta->colunaBusca();
+    return coluna ? coluna->campo : QString();
+}
+
+QString TfrmCadNovo::Descricao_campo_Busca() const
+{
+    const ColunaGrade* coluna = VisualizaConsulta->colunaBusca();
+    return coluna ? coluna->titulo : QString();
+}
+
+QString TfrmCadNovo::padraoFiltro() const { return ui::padraoFiltro(edtFiltro->text()); }
+
+void TfrmCadNovo::Filtrar()
+{
+    const ColunaGrade* coluna = VisualizaConsulta->colunaBusca();
+    aplicaFiltro(*m_dados, m_consulta, coluna ? coluna->expressao() : QString(), edtFiltro->text());
+}
+
+void TfrmCadNovo::protege(const std::function<void()>& acao)
+{
+    try {
+        acao();
+    } catch (const std::exception& erro) {
+        const QString texto = textoDoErro(erro);
+        if (!texto.isEmpty())
+            m_interacao.ExibeMensagem(texto, QStringLiteral("Quorvia - Erros"), QStringLiteral("ERRO"), detalheDoErro(erro));
+    }
+}
+
+void TfrmCadNovo::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    if (evento->spontaneous())
+        return;
+    VisualizaConsulta->escolheColunaBusca(0);
+    Paginas->setCurrentWidget(m_consultaPagina);
+    edtFiltro->setFocus();
+    atualizaBotoes();
+}
+
+void TfrmCadNovo::keyPressEvent(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}
+
+void TfrmCadNovo::closeEvent(QCloseEvent* evento)
+{
+    verificaPermissaoPendente();
+    if (m_dados && m_dados->editando()) {
+        if (!m_interacao.ExibeMensagem(QStringLiteral("Registro está sendo editado e será cancelado."),
+                                       QStringLiteral("Quorvia"), QStringLiteral("PERGUNTA"))) {
+            evento->ignore();
+            return;
+        }
+        m_dados->cancela();
+    }
+    evento->accept();
+}
+
+void TfrmCadNovo::atualizaBotoes()
+{
+    using Estado = db::DataSet::Estado;
+    const Estado estado = m_dados ? m_dados->estado() : Estado::Fechado;
+    const bool navegando = estado == Estado::Navegando;
+    const bool editando = estado == Estado::Inserindo || estado == Estado::Editando;
+    novo->setEnabled(navegando);
+    gravar->setEnabled(editando);
+    cancelar->setEnabled(editando);
+    alterar->setEnabled(navegando);
+    excluir->setEnabled(navegando || editando);
+    Atualizar->setEnabled(navegando);
+}
+
+// The right is tested once the data set has finished entering the new state: cancelling from
+// inside the state change would cut the insert or edit short under the data set's feet.
+void TfrmCadNovo::aoMudarEstado(db::DataSet::Estado estado)
+{
+    atualizaBotoes();
+    if (estado != db::DataSet::Estado::Inserindo && estado != db::DataSet::Estado::Editando)
+        return;
+    m_verificacaoPendente = true;
+    QMetaObject::invokeMethod(this, &TfrmCadNovo::verificaPermissaoPendente, Qt::QueuedConnection);
+}
+
+void TfrmCadNovo::verificaPermissaoPendente()
+{
+    if (!m_verificacaoPendente)
+        return;
+    m_verificacaoPendente = false;
+    if (!m_dados || !m_dados->editando())
+        return;
+    const bool inserindo = m_dados->estado() == db::DataSet::Estado::Inserindo;
+    if (temPermissao(inserindo ? QStringLiteral("I") : QStringLiteral("A")))
+        return;
+    m_dados->cancela();
+    mostraSemPermissao();
+}
+
+// Without a check to ask, or when the check itself fails, the right is refused.
+bool TfrmCadNovo::temPermissao(const QString& tipoAcesso)
+{
+    bool permitido = false;
+    protege([&] { permitido = m_acesso && m_acesso(Funcao, tipoAcesso); });
+    return permitido;
+}
+
+void TfrmCadNovo::mostraSemPermissao()
+{
+    m_interacao.ExibeMensagem(mensagemPermissao, tituloPermissao, QStringLiteral("INFO"));
+}
+
+bool TfrmCadNovo::temRegistroAtual() const { return m_dados && m_dados->aberto() && m_dados->linhaAtual() >= 0; }
+
+void TfrmCadNovo::mostraManutencao() { Paginas->setCurrentWidget(m_manutencao); }
+
+void TfrmCadNovo::aoNovo()
+{
+    mostraManutencao();
+    m_dados->insere();
+    verificaPermissaoPendente();
+}
+
+void TfrmCadNovo::aoAlterar()
+{
+    if (!temRegistroAtual())
+        return;
+    mostraManutencao();
+    m_dados->edita();
+    verificaPermissaoPendente();
+}
+
+// A row being inserted is not stored yet: deleting it only drops the insert.
+void TfrmCadNovo::aoExcluir()
+{
+    const bool inserindo = m_dados->estado() == db::DataSet::Estado::Inserindo;
+    if (!inserindo && !temRegistroAtual())
+        return;
+    if (!temPermissao(QStringLiteral("E"))) {
+        mostraSemPermissao();
+        return;
+    }
+    if (!m_interacao.ExibeMensagem(QStringLiteral("Tem certeza que deseja excluir este registro?"), QStringLiteral("Quorvia"),
+                                   QStringLiteral("PERGUNTA")))
+        return;
+    if (inserindo)
+        m_dados->cancela();
+    else
+        m_dados->exclui();
+}
+
+}  // namespace tarvo::ui
