@@ -1,46 +1,84 @@
 #include "ComandoInit.h"
-#include "InteracaoConsole.h"
+#include "shell/Contexto.h"
 #include "shell/DM.h"
 #include "shell/InicioAplicacao.h"
 #include "shell/PastaAplicacao.h"
+#include "shell/ui/InteracaoJanela.h"
+#include "shell/ui/TfrmLogin.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QTextStream>
 
 using namespace tarvo;
 
-int main(int argc, char* argv[])
+namespace {
+
+// On X11 or Wayland, Qt aborts the process when the screen cannot be reached.
+bool haTela()
 {
-    // Until the login window exists the program needs no screen.
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("tarvo"));
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
 
-    QCommandLineParser linha;
-    linha.setApplicationDescription(QStringLiteral("Emissor de CT-e, CT-e OS e MDF-e"));
-    linha.addHelpOption();
-    const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Pasta da aplicação."), QStringLiteral("DIR"));
-    linha.addOption(home);
-    linha.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init: cria ou atualiza a pasta da aplicação e o banco."));
-    linha.process(app);
-
-    const QString pasta = resolvePastaAplicacao(linha.value(home));
-    const QStringList comandos = linha.positionalArguments();
-    if (comandos.value(0) == QLatin1String("init")) {
-        const QString refData = qEnvironmentVariableIsEmpty("TARVO_REFDATA") ? QStringLiteral(TARVO_REFDATA_PADRAO)
-                                                                             : qEnvironmentVariable("TARVO_REFDATA");
-        return executaComandoInit(pasta, refData);
-    }
-    if (!comandos.isEmpty()) {
-        QTextStream(stderr) << "Comando desconhecido: " << comandos.first() << "\n";
-        return 2;
-    }
-
-    InteracaoConsole interacao;
+int executaJanelas(const QString& pasta)
+{
+    ui::InteracaoJanela interacao;
     TDM dm(pasta, interacao);
-    const int saida = InicioAplicacao(dm).executa([] { return true; });
+    const int saida = InicioAplicacao(dm).executa([&dm] {
+        ui::TfrmLogin login(dm);
+        login.exec();
+        return !login.fechaTudo();
+    });
     if (saida >= 0)
         return saida;
-    QTextStream(stdout) << "Banco de dados pronto: " << dm.Conec().parametros().nomeBanco() << "\n";
+    // Until the main window exists the program ends after the login.
+    QTextStream(stdout) << "Usuário conectado: " << contexto().vNomeUsuario << "\n";
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QString pasta;
+    {
+        // The command line and "init" need no screen.
+        QCoreApplication nucleo(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("tarvo"));
+
+        QCommandLineParser linha;
+        linha.setApplicationDescription(QStringLiteral("Emissor de CT-e, CT-e OS e MDF-e"));
+        linha.addHelpOption();
+        const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Pasta da aplicação."), QStringLiteral("DIR"));
+        linha.addOption(home);
+        linha.addPositionalArgument(QStringLiteral("comando"),
+                                    QStringLiteral("init: cria ou atualiza a pasta da aplicação e o banco."));
+        linha.process(nucleo);
+
+        pasta = resolvePastaAplicacao(linha.value(home));
+        const QStringList comandos = linha.positionalArguments();
+        if (comandos.value(0) == QLatin1String("init")) {
+            const QString refData = qEnvironmentVariableIsEmpty("TARVO_REFDATA") ? QStringLiteral(TARVO_REFDATA_PADRAO)
+                                                                                 : qEnvironmentVariable("TARVO_REFDATA");
+            return executaComandoInit(pasta, refData);
+        }
+        if (!comandos.isEmpty()) {
+            QTextStream(stderr) << "Comando desconhecido: " << comandos.first() << "\n";
+            return 2;
+        }
+    }
+
+    if (!haTela()) {
+        QTextStream(stderr) << "Não há tela para abrir as janelas: defina DISPLAY (ou WAYLAND_DISPLAY) "
+                               "ou QT_QPA_PLATFORM.\n";
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tarvo"));
+    return executaJanelas(pasta);
 }
