@@ -12,6 +12,7 @@ background, simulador.log. The PKI folder holds servidor.pem, servidor.key and c
 import argparse
 import json
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -77,6 +78,8 @@ def servir(a):
            f"SERVICOS={servicos}\nESTADO={os.path.join(os.path.abspath(a.pasta), ESTADO)}\n"
            f"PID={os.getpid()}\n")
     print(f"Simulador em {url}; tabela de serviços em {servicos}", flush=True)
+    for sinal in (signal.SIGINT, signal.SIGTERM):
+        signal.signal(sinal, lambda *_: simulador.para())
     try:
         simulador.executa(a.vigiar_pid, a.ocioso, a.vida)
     finally:
