@@ -219,8 +219,8 @@ async def principal(opcoes):
     servidor = await asyncio.get_running_loop().create_server(
         fabrica(opcoes, registro, abertas), opcoes.host, opcoes.porta, ssl=implicito)
     print(f"PORTA {servidor.sockets[0].getsockname()[1]}", flush=True)
-    async with servidor:
-        await asyncio.sleep(opcoes.limite)
+    await asyncio.sleep(opcoes.limite)
+    servidor.close()
     for transporte in abertas:
         transporte.close()
 
