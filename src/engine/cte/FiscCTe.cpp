@@ -5,6 +5,7 @@
 #include "engine/cte/ChaveCTe.h"
 #include "engine/cte/EscritorCTe.h"
 #include "engine/cte/LeitorCTe.h"
+#include "engine/cte/QRCodeCTe.h"
 #include "engine/cte/ValidacaoCTe.h"
 #include "engine/xml/DocumentoXml.h"
 
@@ -83,8 +84,10 @@ void Conhecimento::Assinar() {
   const TProcCTe protocolo = CTe.procCTe;
   LerXmlCTe(assinado.toUtf8(), CTe);
   CTe.procCTe = protocolo;
-  if (fisc_.GeradorQRCode) {
-    CTe.infCTeSupl.qrCodCTe = fisc_.GeradorQRCode(CTe);
+  // infCTeSupl lies outside the signed infCte: adding it keeps the signature valid.
+  const QString qrCode = fisc_.GeradorQRCode ? fisc_.GeradorQRCode(CTe) : QString();
+  if (!qrCode.isEmpty()) {
+    CTe.infCTeSupl.qrCodCTe = qrCode;
     GerarXML();
   }
   const TArquivosConfCTe& arquivos = fisc_.Configuracoes.Arquivos;
@@ -98,7 +101,8 @@ QString Conhecimento::XmlParaValidar() {
 
 void Conhecimento::Validar() {
   const TConfiguracoesCTe& conf = fisc_.Configuracoes;
-  const ResultadoValidacaoCTe r = ValidarXmlCTe(XmlParaValidar().toUtf8(), conf.Arquivos.PathSchemas);
+  const ResultadoValidacaoCTe r =
+      ValidarXmlCTe(XmlParaValidar().toUtf8(), conf.Arquivos.PathSchemas, ElementoDocumento(CTe));
   if (r.valido) {
     ErroValidacao.clear();
     ErroValidacaoCompleto.clear();
@@ -266,6 +270,15 @@ TFiscCTe::TFiscCTe(const QString& pastaBase) : Configuracoes(pastaBase), Conheci
     return SSL.VerificarAssinatura(xml, mensagem, documento, QStringLiteral("infCte"));
   };
   AntesDeAssinar = [this](const TCTe& cte) { SSL.ValidarCNPJCertificado(cte.emit.CNPJ); };
+  GeradorQRCode = [this](const TCTe& cte) -> QString {
+    if (!UrlQRCode) return {};
+    const QString chave = cte.infCTe.Id.mid(3);
+    return MontaQRCode(UrlQRCode(cte.ide.cUF, cte.ide.tpAmb), chave, cte.ide.tpAmb, cte.ide.tpEmis,
+                       [this](const QString& texto) {
+                         return QString::fromLatin1(
+                             SSL.CalcHash(texto.toUtf8(), TSSLDgst::dgstSHA1, TSSLHashOutput::outBase64, true));
+                       });
+  };
 }
 
 bool TFiscCTe::Gravar(const QString& nomeArquivo, const QString& conteudo, const QString& pasta) const {

@@ -112,8 +112,11 @@ class TFiscCTe {
   // Before signing: by default the certificate's company root against the issuer's;
   // the application may install its own. Raises to stop.
   std::function<void(const TCTe&)> AntesDeAssinar;
-  // The QR-code text of a signed document; empty leaves it out.
+  // The QR-code text of a signed document; empty leaves it out. By default built
+  // from UrlQRCode, when the service table has given it.
   std::function<QString(const TCTe&)> GeradorQRCode;
+  // The "URL-QRCode" entry of the service table for a UF code and environment.
+  std::function<QString(int, TFiscTipoAmbiente)> UrlQRCode;
 
   // Saves an XML file under the configured folders (see tarvo::Gravar).
   bool Gravar(const QString& nomeArquivo, const QString& conteudo, const QString& pasta = {}) const;

@@ -48,19 +48,23 @@ QString schemaDoModal(const QString& modal, const QString& versao) {
 
 }  // namespace
 
-ResultadoValidacaoCTe ValidarXmlCTe(const QByteArray& xml, const QString& pastaSchemas) {
+ResultadoValidacaoCTe ValidarXmlCTe(const QByteArray& xml, const QString& pastaSchemas, const QString& esperado) {
   ResultadoValidacaoCTe r;
   xml::DocumentoXml doc;
   if (!doc.Carregar(xml, r.mensagem)) return r;
   xmlNodePtr documento = nullptr;
   QString elemento;
-  for (const char* nome : {"CTeOS", "GTVe", "CTeSimp", "CTe"})
-    if ((documento = xml::Procura(doc.raiz(), nome))) {
-      elemento = QLatin1String(nome);
+  const QStringList candidatos = esperado.isEmpty()
+                                     ? QStringList{QStringLiteral("CTeOS"), QStringLiteral("GTVe"),
+                                                   QStringLiteral("CTeSimp"), QStringLiteral("CTe")}
+                                     : QStringList{esperado};
+  for (const QString& nome : candidatos)
+    if ((documento = xml::Procura(doc.raiz(), nome.toUtf8().constData()))) {
+      elemento = nome;
       break;
     }
   if (!documento) {
-    r.mensagem = QStringLiteral("CTe não encontrada no XML");
+    r.mensagem = candidatos.last() + QStringLiteral(" não encontrada no XML");
     return r;
   }
   xmlNodePtr infCte = xml::Filho(documento, "infCte");

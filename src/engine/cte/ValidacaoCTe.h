@@ -18,8 +18,9 @@ struct ResultadoValidacaoCTe {
 // Validates a CT-e or CT-e OS (bare or processed) against the schemas of
 // `pastaSchemas`: the modal block against its modal schema (CT-e, and road
 // CT-e OS other than transport of valuables), then the document against its
-// main schema.
-ResultadoValidacaoCTe ValidarXmlCTe(const QByteArray& xml, const QString& pastaSchemas);
+// main schema. With `elemento` ("CTe", "CTeOS"...) the document must be of that
+// kind ("<elemento> não encontrada no XML" otherwise).
+ResultadoValidacaoCTe ValidarXmlCTe(const QByteArray& xml, const QString& pastaSchemas, const QString& elemento = {});
 
 // The business rules checked before sending: one rejection text per failure.
 QStringList RegrasDeNegocio(const TCTe& cte, TFiscTipoAmbiente ambiente, int ufCodigo);

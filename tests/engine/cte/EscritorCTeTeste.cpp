@@ -173,3 +173,53 @@ TEST_F(Escritor, DhEmiLevaOOffsetDaUFDoDocumento) {
   doc().CTe.ide.cUF = 13;  // AM
   EXPECT_TRUE(doc().GerarXML().contains(QStringLiteral("<dhEmi>2026-07-10T14:30:00-04:00</dhEmi>")));
 }
+
+TEST_F(Escritor, QRCodeNormalEEmContingenciaEPEC) {
+  fisc.UrlQRCode = [](int cUF, TFiscTipoAmbiente ambiente) {
+    EXPECT_EQ(cUF, 35);
+    EXPECT_EQ(ambiente, TFiscTipoAmbiente::taHomologacao);
+    return QStringLiteral("https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode");
+  };
+  doc().Assinar();
+  EXPECT_EQ(doc().CTe.infCTeSupl.qrCodCTe,
+            QStringLiteral("https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode?chCTe=") + doc().NumID() +
+                QStringLiteral("&tpAmb=2"));
+
+  doc().CTe.ide.tpEmis = TFiscTipoEmissao::teDPEC;
+  doc().Assinar();
+  const QString qr = doc().CTe.infCTeSupl.qrCodCTe;
+  const qsizetype sign = qr.indexOf(QStringLiteral("&sign="));
+  ASSERT_GT(sign, 0);
+  EXPECT_EQ(qr.mid(sign - 8 - 44, 44), doc().NumID());
+  const QByteArray assinatura = QByteArray::fromBase64(qr.mid(sign + 6).toLatin1());
+  EXPECT_TRUE(fisc.SSL.ValidarHash(doc().NumID().toUtf8(), TSSLDgst::dgstSHA1, assinatura, true));
+  EXPECT_NO_THROW(doc().Validar()) << doc().ErroValidacaoCompleto.toStdString();
+  const teste::ResultadoProcesso xmlsec = teste::VerificaComXmlsec(doc().XMLAssinado(), QStringLiteral("infCte"));
+  EXPECT_EQ(xmlsec.codigo, 0) << xmlsec.saida.toStdString();
+}
+
+TEST_F(Escritor, MensagensDeValidacao) {
+  doc().CTe.infCTeNorm.rodo.RNTRC = QStringLiteral("123");
+  doc().Assinar();
+  try {
+    doc().Validar();
+    FAIL();
+  } catch (const EFiscCTeException& e) {
+    EXPECT_TRUE(doc().ErroValidacao.startsWith(QStringLiteral("Falha na validação do Modal do Conhecimento: 123\r\n")));
+    EXPECT_TRUE(doc().ErroValidacao.contains(QStringLiteral("RNTRC"))) << "alert of the field writer";
+    EXPECT_TRUE(doc().ErroValidacaoCompleto.contains(QStringLiteral("RNTRC")));
+    EXPECT_EQ(e.mensagem(), doc().ErroValidacaoCompleto);
+  }
+  fisc.Configuracoes.Geral.ExibirErroSchema = false;
+  try {
+    doc().Validar();
+    FAIL();
+  } catch (const EFiscCTeException& e) {
+    EXPECT_EQ(e.mensagem(), doc().ErroValidacao);
+  }
+  // a document of another model than the one expected
+  Conhecimento& os = fisc.Conhecimentos.Add();
+  os.setXMLOriginal(QStringLiteral("<CTeOS xmlns=\"http://www.portalfiscal.inf.br/cte\"/>"));
+  EXPECT_THROW(os.Validar(), EFiscCTeException);
+  EXPECT_TRUE(os.ErroValidacaoCompleto.endsWith(QStringLiteral("CTe não encontrada no XML")));
+}
