@@ -127,4 +127,18 @@ QString TArquivosConf::GetPath(const QString& base, const QString& literal, cons
   return pasta;
 }
 
+QString TArquivosConf::GetPathDownload(const QString& nome, const QString& cnpj, const QString& ie,
+                                      const QDateTime& data) const {
+  QString pasta = GetPath(DownloadDFe.PathDownload, QStringLiteral("Down"), cnpj, ie, data);
+  if (DownloadDFe.SepararPorNome && !nome.trimmed().isEmpty()) {
+    QString limpo = nome.trimmed();
+    // the name becomes one folder: no separators or parent references from it
+    limpo.replace(u'/', u'_').replace(u'\\', u'_');
+    if (limpo == u"." || limpo == u"..") limpo = QStringLiteral("_");
+    pasta += limpo + QDir::separator();
+    QDir().mkpath(pasta);
+  }
+  return pasta;
+}
+
 }  // namespace tarvo

@@ -139,6 +139,10 @@ class TArquivosConf {
   // settings, created when missing; returned with a trailing separator.
   QString GetPath(const QString& base, const QString& literal, const QString& cnpj = {}, const QString& ie = {},
                   const QDateTime& data = {}, const QString& modelo = {}) const;
+  // Folder of downloaded documents (literal "Down"), with a sub-folder per party
+  // name when DownloadDFe.SepararPorNome is on.
+  QString GetPathDownload(const QString& nome = {}, const QString& cnpj = {}, const QString& ie = {},
+                          const QDateTime& data = {}) const;
 
  private:
   bool separarPorMes_ = false;

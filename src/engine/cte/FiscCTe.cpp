@@ -282,7 +282,14 @@ TFiscCTe::TFiscCTe(const QString& pastaBase) : Configuracoes(pastaBase), Conheci
 }
 
 bool TFiscCTe::Gravar(const QString& nomeArquivo, const QString& conteudo, const QString& pasta) const {
-  return tarvo::Gravar(nomeArquivo, conteudo, pasta, Configuracoes.Arquivos.PathSalvar);
+  try {
+    return tarvo::Gravar(nomeArquivo, conteudo, pasta, Configuracoes.Arquivos.PathSalvar);
+  } catch (const EFiscException& e) {
+    bool tratado = false;
+    if (OnGerarLog) OnGerarLog(QStringLiteral("ERRO: ") + e.mensagem(), tratado);
+    if (tratado) return false;
+    throw;
+  }
 }
 
 }  // namespace tarvo::cte

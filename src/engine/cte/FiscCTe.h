@@ -118,6 +118,10 @@ class TFiscCTe {
   // The "URL-QRCode" entry of the service table for a UF code and environment.
   std::function<QString(int, TFiscTipoAmbiente)> UrlQRCode;
 
+  // Log of the component: an error while saving arrives as "ERRO: " + message;
+  // setting `tratado` keeps it from being raised (the save then returns false).
+  std::function<void(const QString& mensagem, bool& tratado)> OnGerarLog;
+
   // Saves an XML file under the configured folders (see tarvo::Gravar).
   bool Gravar(const QString& nomeArquivo, const QString& conteudo, const QString& pasta = {}) const;
 };

@@ -144,3 +144,14 @@ TEST(Armazenamento, NomesDeArquivo) {
   EXPECT_EQ(NomeArquivoEvento(QStringLiteral("ID110111352607"), QStringLiteral("CTe")), "110111352607-procEventoCTe.xml");
   EXPECT_EQ(NomeArquivoInutilizacao(QStringLiteral("ID35261122")), "35261122-procInutCTe.xml");
 }
+
+TEST(Configuracoes, PastaDeDownloadPorNome) {
+  QTemporaryDir home;
+  TArquivosConf a(home.path(), QStringLiteral("FiscCTeServicos"));
+  a.DownloadDFe.PathDownload = home.filePath(QStringLiteral("Down"));
+  a.AdicionarLiteral = true;
+  a.DownloadDFe.SepararPorNome = true;
+  const QDir base(home.path());
+  EXPECT_EQ(base.relativeFilePath(a.GetPathDownload(QStringLiteral("CLIENTE/SA"))), "Down/CLIENTE_SA");
+  EXPECT_EQ(base.relativeFilePath(a.GetPathDownload(QStringLiteral(".."))), "Down/_");
+}

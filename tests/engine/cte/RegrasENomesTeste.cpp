@@ -108,3 +108,21 @@ TEST_F(Documento, AssinadorProprioDoComponente) {
                                 .filePath(QString::number(QDate::currentDate().year()) + u'/' + doc.NumID() +
                                           QStringLiteral("-cte.xml"))));
 }
+
+TEST_F(Documento, ErroAoGravarVaiAoLog) {
+  QFile bloqueio(home.filePath(QStringLiteral("bloqueio")));
+  ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+  bloqueio.close();
+  const QString pasta = home.filePath(QStringLiteral("bloqueio/sub"));
+  QStringList log;
+  bool tratar = false;
+  fisc.OnGerarLog = [&](const QString& mensagem, bool& tratado) {
+    log << mensagem;
+    tratado = tratar;
+  };
+  EXPECT_THROW(doc.GravarXML({}, pasta), EFiscException);
+  tratar = true;
+  EXPECT_FALSE(doc.GravarXML({}, pasta));
+  ASSERT_EQ(log.size(), 2);
+  EXPECT_TRUE(log[0].startsWith(QStringLiteral("ERRO: Erro ao salvar."))) << log[0].toStdString();
+}
