@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/comum/FormatoAlerta.h"
 #include "engine/config/TiposConfiguracao.h"
 
 #include <QByteArray>
@@ -13,8 +14,6 @@
 // Settings groups shared by the engine components (CT-e and MDF-e); each
 // component extends Geral and Arquivos with its own model settings.
 namespace tarvo {
-
-inline const QString kFormatoAlertaPadrao = QStringLiteral("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
 
 class TGeralConf {
  public:

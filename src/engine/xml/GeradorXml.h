@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/comum/FormatoAlerta.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -17,7 +19,7 @@ enum class TFiscTipoCampo {
 };
 
 struct OpcoesGerador {
-  QString FormatoAlerta = QStringLiteral("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
+  QString FormatoAlerta = kFormatoAlertaPadrao;
   bool RetirarAcentos = true;
   bool RetirarEspacos = true;
   bool SuprimirDecimais = false;
