@@ -48,6 +48,18 @@ const ColunaGrade* GradeConsulta::colunaBusca() const
     return &m_modelo->colunas().at(m_colunaBusca);
 }
 
+QString GradeConsulta::campoBusca() const
+{
+    const ColunaGrade* coluna = colunaBusca();
+    return coluna ? coluna->campo : QString();
+}
+
+QString GradeConsulta::tituloBusca() const
+{
+    const ColunaGrade* coluna = colunaBusca();
+    return coluna ? coluna->titulo : QString();
+}
+
 bool GradeConsulta::buscaFina(const QString& texto)
 {
     if (!m_modelo || !m_modelo->dados().aberto() || m_colunaBusca < 0)

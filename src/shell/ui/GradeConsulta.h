@@ -19,6 +19,8 @@ public:
 
     void escolheColunaBusca(int coluna);
     const ColunaGrade* colunaBusca() const;
+    QString campoBusca() const;   // field of the search column
+    QString tituloBusca() const;  // its title
 
     // "Busca Fina": moves to the first row whose search column starts with the text,
     // ignoring case. False when none does or the data set is closed.

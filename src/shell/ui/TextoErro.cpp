@@ -2,6 +2,7 @@
 
 #include "db/ErroBanco.h"
 #include "shell/AbortoSilencioso.h"
+#include "shell/Interacao.h"
 
 namespace tarvo::ui {
 
@@ -18,6 +19,17 @@ QString detalheDoErro(const std::exception& erro)
 {
     const auto* erroBanco = dynamic_cast<const db::ErroBanco*>(&erro);
     return erroBanco ? erroBanco->detalheServidor() : QString();
+}
+
+void executaProtegido(Interacao& interacao, const QString& titulo, const std::function<void()>& acao)
+{
+    try {
+        acao();
+    } catch (const std::exception& erro) {
+        const QString texto = textoDoErro(erro);
+        if (!texto.isEmpty())
+            interacao.ExibeMensagem(texto, titulo, QStringLiteral("ERRO"), detalheDoErro(erro));
+    }
 }
 
 }  // namespace tarvo::ui

@@ -2,6 +2,11 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
+
+namespace tarvo {
+class Interacao;
+}
 
 namespace tarvo::ui {
 
@@ -10,5 +15,8 @@ QString textoDoErro(const std::exception& erro);
 
 // The server's own text of a database error, for the message's detail; empty otherwise.
 QString detalheDoErro(const std::exception& erro);
+
+// Runs an operator's action; an error ends it and is shown as "ERRO" with the caption.
+void executaProtegido(Interacao& interacao, const QString& titulo, const std::function<void()>& acao);
 
 }  // namespace tarvo::ui

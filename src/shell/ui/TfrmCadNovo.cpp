@@ -20,6 +20,7 @@ namespace tarvo::ui {
 namespace {
 const QString tituloPermissao = QStringLiteral("Quorvia - Permissões");
 const QString mensagemPermissao = QStringLiteral("Você não tem permissão para esta função");
+const QString tituloErros = QStringLiteral("Quorvia - Erros");
 
 QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai)
 {
@@ -115,7 +116,7 @@ void TfrmCadNovo::ligaAcoes()
             mostraManutencao();
     });
     connect(VisualizaConsulta, &GradeConsulta::falhou, this,
-            [this](const QString& texto) { m_interacao.ExibeMensagem(texto, QStringLiteral("Quorvia - Erros"), QStringLiteral("ERRO")); });
+            [this](const QString& texto) { m_interacao.ExibeMensagem(texto, tituloErros, QStringLiteral("ERRO")); });
 }
 
 // An insert or edit whose right is still to be tested is settled before anything else is done
@@ -142,17 +143,9 @@ void TfrmCadNovo::defineDSPadrao(db::DataSet& dados)
 
 void TfrmCadNovo::defineColunas(const QList<ColunaGrade>& colunas) { VisualizaConsulta->defineColunas(colunas); }
 
-QString TfrmCadNovo::Busca_campo() const
-{
-    const ColunaGrade* coluna = VisualizaConsulta->colunaBusca();
-    return coluna ? coluna->campo : QString();
-}
+QString TfrmCadNovo::Busca_campo() const { return VisualizaConsulta->campoBusca(); }
 
-QString TfrmCadNovo::Descricao_campo_Busca() const
-{
-    const ColunaGrade* coluna = VisualizaConsulta->colunaBusca();
-    return coluna ? coluna->titulo : QString();
-}
+QString TfrmCadNovo::Descricao_campo_Busca() const { return VisualizaConsulta->tituloBusca(); }
 
 QString TfrmCadNovo::padraoFiltro() const { return ui::padraoFiltro(edtFiltro->text()); }
 
@@ -162,16 +155,7 @@ void TfrmCadNovo::Filtrar()
     aplicaFiltro(*m_dados, m_consulta, coluna ? coluna->expressao() : QString(), edtFiltro->text());
 }
 
-void TfrmCadNovo::protege(const std::function<void()>& acao)
-{
-    try {
-        acao();
-    } catch (const std::exception& erro) {
-        const QString texto = textoDoErro(erro);
-        if (!texto.isEmpty())
-            m_interacao.ExibeMensagem(texto, QStringLiteral("Quorvia - Erros"), QStringLiteral("ERRO"), detalheDoErro(erro));
-    }
-}
+void TfrmCadNovo::protege(const std::function<void()>& acao) { executaProtegido(m_interacao, tituloErros, acao); }
 
 void TfrmCadNovo::showEvent(QShowEvent* evento)
 {

@@ -1,0 +1,151 @@
+#include "shell/ui/TFrameViews.h"
+
+#include "db/DataSet.h"
+#include "shell/Contexto.h"
+#include "shell/ui/ModeloDataSet.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace tarvo::ui {
+
+namespace {
+struct DefinicaoVisao {
+    QString sql;  // empty for the views held in memory
+    QList<ColunaGrade> colunas;
+    QList<QStringList> linhas;
+};
+
+DefinicaoVisao definicao(TFrameViews::Visao visao)
+{
+    using V = TFrameViews::Visao;
+    switch (visao) {
+    case V::Clientes:
+        return {QStringLiteral("SELECT * FROM CLIENTE ORDER BY NOME_CLI"),
+                {{QStringLiteral("COD_CLI"), QStringLiteral("Código")},
+                 {QStringLiteral("NOME_CLI"), QStringLiteral("Nome")},
+                 {QStringLiteral("CNPJ_CLI"), QStringLiteral("CNPJ/CPF")},
+                 {QStringLiteral("ESTRES_CLI"), QStringLiteral("UF")}},
+                {}};
+    case V::Municipios:
+        return {QStringLiteral("SELECT MUNICIPIOS.*, ( DESCRICAO || ' / ' || UF || ' - ' || CODIGO_MUNICIPIO ) "
+                               "DESC_MOST  FROM MUNICIPIOS"),
+                {{QStringLiteral("DESC_MOST"), QStringLiteral("Município")},
+                 {QStringLiteral("CODIGO_MUNICIPIO"), QStringLiteral("IBGE")},
+                 {QStringLiteral("DESCRICAO"), QStringLiteral("Nome")}},
+                {}};
+    case V::Veiculos:
+        return {QStringLiteral("SELECT * FROM VEICULOS WHERE COD_EMP=:COD_EMP"),
+                {{QStringLiteral("COD"), QStringLiteral("Código")},
+                 {QStringLiteral("PLACA"), QStringLiteral("Placa")},
+                 {QStringLiteral("RENAVAM"), QStringLiteral("Renavam")}},
+                {}};
+    case V::Funcionarios:
+        return {QStringLiteral("SELECT * FROM FUNCIONARIO"),
+                {{QStringLiteral("COD_FUN"), QStringLiteral("Código")},
+                 {QStringLiteral("NOME_FUN"), QStringLiteral("Nome")},
+                 {QStringLiteral("CPF_FUN"), QStringLiteral("CPF")},
+                 {QStringLiteral("DATA_ADM_FUN"), QStringLiteral("Admissão")}},
+                {}};
+    case V::Paises:
+        return {QStringLiteral("SELECT * FROM PAISES"),
+                {{QStringLiteral("COD"), QStringLiteral("Código")}, {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
+                {}};
+    case V::Cfop:
+        return {QStringLiteral("select CF.*, ( cf.cod_cfo || '-' || cf.nome_cfo ) DESC_MOST from cfop cf"),
+                {{QStringLiteral("DESC_MOST"), QStringLiteral("CFOP")}},
+                {}};
+    case V::UnidadesMDFe:
+        return {{},
+                {{QStringLiteral("COD"), QStringLiteral("Cód.")}, {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
+                {{QStringLiteral("1"), QStringLiteral("KG")}, {QStringLiteral("2"), QStringLiteral("TONELADA")}}};
+    case V::CST:
+        return {{},
+                {{QStringLiteral("CST"), QStringLiteral("CST")}, {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
+                {{QStringLiteral("SN"), QStringLiteral("Simples Nacional")},
+                 {QStringLiteral("00"), QStringLiteral("Tributada integralmente")},
+                 {QStringLiteral("40"), QStringLiteral("Isenta")},
+                 {QStringLiteral("41"), QStringLiteral("Não tributada")},
+                 {QStringLiteral("51"), QStringLiteral("Diferido")},
+                 {QStringLiteral("90"), QStringLiteral("Outras")}}};
+    }
+    return {};
+}
+
+QStandardItemModel* modeloEmMemoria(const DefinicaoVisao& d, QObject* pai)
+{
+    auto* modelo = new QStandardItemModel(int(d.linhas.size()), int(d.colunas.size()), pai);
+    for (int c = 0; c < d.colunas.size(); ++c)
+        modelo->setHeaderData(c, Qt::Horizontal, d.colunas[c].titulo);
+    for (int l = 0; l < d.linhas.size(); ++l)
+        for (int c = 0; c < d.linhas[l].size(); ++c)
+            modelo->setItem(l, c, new QStandardItem(d.linhas[l][c]));
+    return modelo;
+}
+}  // namespace
+
+TFrameViews::TFrameViews(db::Conexao& conexao, QWidget* parent) : QWidget(parent), m_conexao(conexao)
+{
+    setObjectName(QStringLiteral("FrameViews"));
+    hide();
+}
+
+TFrameViews::~TFrameViews()
+{
+    for (auto& [visao, aberta] : m_visoes)
+        if (aberta.dados)
+            aberta.dados->fecha();
+}
+
+TFrameViews::VisaoAberta& TFrameViews::prepara(Visao visao)
+{
+    VisaoAberta& aberta = m_visoes[visao];
+    if (aberta.modelo)
+        return aberta;
+    const DefinicaoVisao d = definicao(visao);
+    if (d.sql.isEmpty()) {
+        aberta.modelo = modeloEmMemoria(d, this);
+        return aberta;
+    }
+    aberta.dados = new db::DataSet(m_conexao, this);
+    aberta.dados->defineSql(d.sql);
+    auto* modelo = new ModeloDataSet(*aberta.dados, this);
+    modelo->defineColunas(d.colunas);
+    aberta.modelo = modelo;
+    return aberta;
+}
+
+void TFrameViews::abre(Visao visao)
+{
+    VisaoAberta& aberta = prepara(visao);
+    if (!aberta.dados)
+        return;
+    if (visao == Visao::Veiculos)
+        aberta.dados->defineParametro(QStringLiteral("COD_EMP"), contexto().vCodEmpresa);
+    aberta.dados->abre();
+}
+
+void TFrameViews::fecha(Visao visao)
+{
+    auto it = m_visoes.find(visao);
+    if (it != m_visoes.end() && it->second.dados)
+        it->second.dados->fecha();
+}
+
+QAbstractItemModel* TFrameViews::modelo(Visao visao) { return prepara(visao).modelo; }
+
+db::DataSet* TFrameViews::dados(Visao visao) { return prepara(visao).dados; }
+
+void TFrameViews::ligaCombo(QComboBox* combo, Visao visao, int colunaTexto)
+{
+    auto* grade = new QTableView(combo);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->verticalHeader()->hide();
+    combo->setModel(modelo(visao));
+    combo->setView(grade);
+    combo->setModelColumn(colunaTexto);
+}
+
+}  // namespace tarvo::ui

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+#include <map>
+
+class QAbstractItemModel;
+class QComboBox;
+class QStandardItemModel;
+
+namespace tarvo::db {
+class Conexao;
+class DataSet;
+}  // namespace tarvo::db
+
+namespace tarvo::ui {
+
+class ModeloDataSet;
+
+// The shared drop-down look-up views, embedded invisibly in the windows that need them. A
+// window creates the frame, opens the views it uses (abre), ties its combos to them
+// (ligaCombo) and the frame closes them when it is destroyed with the window. Vehicles are
+// those of the current company.
+class TFrameViews : public QWidget {
+    Q_OBJECT
+public:
+    enum class Visao { Clientes, Municipios, Veiculos, Funcionarios, Paises, Cfop, UnidadesMDFe, CST };
+
+    explicit TFrameViews(db::Conexao& conexao, QWidget* parent = nullptr);
+    ~TFrameViews() override;
+
+    void abre(Visao visao);
+    void fecha(Visao visao);
+    QAbstractItemModel* modelo(Visao visao);
+    db::DataSet* dados(Visao visao);  // null for the views held in memory
+
+    // The combo lists the view in a grid popup and shows the given column.
+    void ligaCombo(QComboBox* combo, Visao visao, int colunaTexto = 0);
+
+private:
+    struct VisaoAberta {
+        db::DataSet* dados = nullptr;
+        QAbstractItemModel* modelo = nullptr;
+    };
+    VisaoAberta& prepara(Visao visao);
+
+    db::Conexao& m_conexao;
+    std::map<Visao, VisaoAberta> m_visoes;
+};
+
+}  // namespace tarvo::ui
