@@ -66,4 +66,9 @@ bool Acesso(TDM& dm, const QString& Funcao, const QString& TipoAcesso)
     }
 }
 
+std::function<bool(const QString&, const QString&)> VerificadorAcesso(TDM& dm)
+{
+    return [&dm](const QString& funcao, const QString& tipoAcesso) { return Acesso(dm, funcao, tipoAcesso); };
+}
+
 }  // namespace tarvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace tarvo {
 
@@ -12,6 +13,9 @@ class TDM;
 // ("C" is granted by the row's mere existence). Read from the database at every call, on
 // TRPrinc.
 bool Acesso(TDM& dm, const QString& Funcao, const QString& TipoAcesso);
+
+// Acesso bound to the DM: the right check handed to the register windows.
+std::function<bool(const QString& funcao, const QString& tipoAcesso)> VerificadorAcesso(TDM& dm);
 
 // Message of a refused right.
 inline const QString MensagemSemPermissao = QStringLiteral("Você não tem permissão para esta função");

@@ -23,6 +23,8 @@ QString CadastroUsuarios::expressaoNomeGrupo()
     return QStringLiteral("(SELECT NOME_GRUPO FROM GRUPO_USUARIO XX WHERE XX.COD_GRUPO = AA.COD_GRUPO)");
 }
 
+QString CadastroUsuarios::selectEmpresas() { return QStringLiteral("SELECT * FROM EMPRESA"); }
+
 CadastroUsuarios::CadastroUsuarios(TDM& dm) : m_dm(dm), m_usuarios(dm.Conec()), m_vinculos(dm.Conec())
 {
     m_usuarios.defineSql(selectUsuarios());

@@ -17,6 +17,8 @@ public:
     static QString selectUsuarios();
     // Compared by a filter on the group's name.
     static QString expressaoNomeGrupo();
+    // The company look-up's query, without WHERE: a filter compares RAZAO_EMP.
+    static QString selectEmpresas();
 
     explicit CadastroUsuarios(TDM& dm);
 
