@@ -120,8 +120,7 @@ void Conexao::executa(const QString& sql, const QVariantMap& parametros)
     transacao.inicia();
     Consulta consulta(transacao);
     consulta.prepara(sql);
-    for (auto it = parametros.begin(); it != parametros.end(); ++it)
-        consulta.defineParametro(it.key(), it.value());
+    consulta.defineParametros(parametros);
     consulta.executa();
     consulta.fecha();
     transacao.commit();

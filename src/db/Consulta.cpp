@@ -107,9 +107,15 @@ QByteArray textoDoValor(const QVariant& valor)
     }
 }
 
-double escala(qint64 valor, short sqlscale)
+// An exact number of the column: whole numbers as qint64, scaled ones as double.
+template <typename T>
+QVariant inteiro(const char* dados, short sqlscale)
 {
-    return static_cast<double>(valor) / std::pow(10.0, -sqlscale);
+    T n;
+    std::memcpy(&n, dados, sizeof n);
+    if (sqlscale < 0)
+        return static_cast<double>(n) / std::pow(10.0, -sqlscale);
+    return static_cast<qint64>(n);
 }
 
 }  // namespace
@@ -273,6 +279,12 @@ void Consulta::defineParametro(const QString& nome, const QVariant& valor)
         throw ErroBanco(QStringLiteral("Parâmetro inexistente: ") + nome);
 }
 
+void Consulta::defineParametros(const QVariantMap& valores)
+{
+    for (auto it = valores.begin(); it != valores.end(); ++it)
+        defineParametro(it.key(), it.value());
+}
+
 void Consulta::executa()
 {
     if (!d->stmt)
@@ -385,21 +397,12 @@ QVariant Consulta::valor(int i) const
         std::memcpy(&tamanho, dados, sizeof tamanho);
         return QString::fromUtf8(dados + 2, tamanho);
     }
-    case SQL_SHORT: {
-        short n;
-        std::memcpy(&n, dados, sizeof n);
-        return v.sqlscale < 0 ? QVariant(escala(n, v.sqlscale)) : QVariant(qint64(n));
-    }
-    case SQL_LONG: {
-        ISC_LONG n;
-        std::memcpy(&n, dados, sizeof n);
-        return v.sqlscale < 0 ? QVariant(escala(n, v.sqlscale)) : QVariant(qint64(n));
-    }
-    case SQL_INT64: {
-        ISC_INT64 n;
-        std::memcpy(&n, dados, sizeof n);
-        return v.sqlscale < 0 ? QVariant(escala(n, v.sqlscale)) : QVariant(qint64(n));
-    }
+    case SQL_SHORT:
+        return inteiro<short>(dados, v.sqlscale);
+    case SQL_LONG:
+        return inteiro<ISC_LONG>(dados, v.sqlscale);
+    case SQL_INT64:
+        return inteiro<ISC_INT64>(dados, v.sqlscale);
     case SQL_FLOAT: {
         float f;
         std::memcpy(&f, dados, sizeof f);
@@ -462,6 +465,26 @@ int Consulta::linhasAfetadas() const
             total += quantidade;
     }
     return total;
+}
+
+}  // namespace tarvo::db
+
+namespace tarvo::db {
+
+QVariant valorUnico(Conexao& conexao, const QString& sql, const QVariantMap& parametros, const QString& coluna)
+{
+    Transacao transacao(conexao);
+    transacao.inicia();
+    Consulta consulta(transacao);
+    consulta.prepara(sql);
+    consulta.defineParametros(parametros);
+    consulta.executa();
+    QVariant valor;
+    if (consulta.proximo())
+        valor = coluna.isEmpty() ? consulta.valor(0) : consulta.valor(coluna);
+    consulta.fecha();
+    transacao.commit();
+    return valor;
 }
 
 }  // namespace tarvo::db

@@ -21,6 +21,7 @@ public:
 
     void prepara(const QString& sql);
     void defineParametro(const QString& nome, const QVariant& valor);
+    void defineParametros(const QVariantMap& valores);
     void executa();
     bool proximo();  // moves to the next row; false when there is none
     void fecha();
@@ -43,5 +44,12 @@ private:
     struct Privado;
     std::unique_ptr<Privado> d;
 };
+
+class Conexao;
+
+// One value read in a short transaction of its own: the named column (the first when none is
+// named) of the first row; an invalid QVariant when there is no row.
+QVariant valorUnico(Conexao& conexao, const QString& sql, const QVariantMap& parametros = {},
+                    const QString& coluna = {});
 
 }  // namespace tarvo::db

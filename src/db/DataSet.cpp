@@ -307,8 +307,7 @@ void DataSet::executaAtualizacao(const QString& sql, const QVariantMap& parametr
     transacao.inicia();
     Consulta consulta(transacao);
     consulta.prepara(sql);
-    for (auto it = parametros.begin(); it != parametros.end(); ++it)
-        consulta.defineParametro(it.key(), it.value());
+    consulta.defineParametros(parametros);
     consulta.executa();
     if (exigeLinha && consulta.linhasAfetadas() == 0)
         throw ErroBanco(QStringLiteral("O registro foi alterado ou excluído por outro usuário. Atualize a tela."));

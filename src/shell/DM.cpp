@@ -69,13 +69,14 @@ void TDM::ajustaReformaFiscal()
 
 void TDM::corrigeSegResp()
 {
-    const QVariant tipo = consultaValor(
+    const QVariant tipo = db::valorUnico(*m_conec, 
         QStringLiteral("SELECT f.RDB$FIELD_NAME AS NOME_CAMPO,\n"
                        "CASE f.RDB$FIELD_TYPE WHEN 7 THEN 'SMALLINT' WHEN 8 THEN 'INTEGER' WHEN 14 THEN 'CHAR'\n"
                        "WHEN 37 THEN 'VARCHAR' ELSE 'OUTRO_TIPO' END AS TIPO_ATUAL\n"
                        "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON rf.RDB$FIELD_SOURCE = f.RDB$FIELD_NAME\n"
                        "WHERE rf.RDB$RELATION_NAME = :tabela AND rf.RDB$FIELD_NAME = :campo"),
-        {{QStringLiteral("tabela"), QStringLiteral("MDFE_NEW")}, {QStringLiteral("campo"), QStringLiteral("SEG_RESP")}});
+        {{QStringLiteral("tabela"), QStringLiteral("MDFE_NEW")}, {QStringLiteral("campo"), QStringLiteral("SEG_RESP")}},
+        QStringLiteral("TIPO_ATUAL"));
     if (tipo.toString().trimmed() != QLatin1String("INTEGER"))
         return;
     m_trPrinc->reinicia();
@@ -149,7 +150,7 @@ QString TDM::RetornaStringTabela(const QString& CampoRetorno, const QString& tab
             sql += QStringLiteral("\n and ") + m_catalogo->exigeColuna(tabela, campoChave2) + QStringLiteral(" =:cod2");
             parametros[QStringLiteral("cod2")] = ValorChave2;
         }
-        return consultaValor(sql, parametros).toString();
+        return db::valorUnico(*m_conec, sql, parametros).toString();
     } catch (const db::ErroBanco& e) {
         m_interacao.ExibeMensagem(QStringLiteral("Houve um erro ao buscar dados obrigatórios, Tabela! \r") + tabela +
                                       QStringLiteral(" / Campo: ") + Campochave1 + QStringLiteral(" / Valor: ") +
@@ -200,7 +201,7 @@ int TDM::BuscaUltimoCodigo(const QString& tabela, const QString& coluna, const Q
         }
         if (!condicoes.isEmpty())
             sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
-        return consultaValor(sql, parametros).toInt() + 1;
+        return db::valorUnico(*m_conec, sql, parametros).toInt() + 1;
     } catch (const db::ErroBanco&) {
         return 0;
     }
@@ -210,7 +211,7 @@ int TDM::UltimoNumero(const QString& tabela, const QString& coluna, int serie)
 {
     const QString sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE COD_EMP = :emp AND SERIE = :serie")
                             .arg(m_catalogo->exigeColuna(tabela, coluna), tabela.toUpper());
-    return consultaValor(sql, {{QStringLiteral("emp"), contexto().vCodEmpresa}, {QStringLiteral("serie"), serie}}).toInt();
+    return db::valorUnico(*m_conec, sql, {{QStringLiteral("emp"), contexto().vCodEmpresa}, {QStringLiteral("serie"), serie}}).toInt();
 }
 
 bool TDM::ExisteNumero(const QString& tabela, const QString& coluna, int valor, int serie)
@@ -218,7 +219,7 @@ bool TDM::ExisteNumero(const QString& tabela, const QString& coluna, int valor, 
     const QString campo = m_catalogo->exigeColuna(tabela, coluna);
     const QString sql = QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE COD_EMP = :emp AND SERIE = :serie AND %1 = :valor")
                             .arg(campo, tabela.toUpper());
-    return consultaValor(sql, {{QStringLiteral("emp"), contexto().vCodEmpresa},
+    return db::valorUnico(*m_conec, sql, {{QStringLiteral("emp"), contexto().vCodEmpresa},
                                {QStringLiteral("serie"), serie},
                                {QStringLiteral("valor"), valor}})
         .isValid();
@@ -234,21 +235,6 @@ void TDM::AtualizaStatusCte(int codigo, const QString& coluna, const QString& st
     }
     sql += QStringLiteral(" WHERE COD = :cod AND COD_EMP = :emp");
     m_conec->executa(sql, parametros);
-}
-
-QVariant TDM::consultaValor(const QString& sql, const QVariantMap& parametros)
-{
-    db::Transacao transacao(*m_conec);
-    transacao.inicia();
-    db::Consulta consulta(transacao);
-    consulta.prepara(sql);
-    for (auto it = parametros.begin(); it != parametros.end(); ++it)
-        consulta.defineParametro(it.key(), it.value());
-    consulta.executa();
-    const QVariant valor = consulta.proximo() ? consulta.valor(consulta.colunas() - 1) : QVariant();
-    consulta.fecha();
-    transacao.commit();
-    return valor;
 }
 
 }  // namespace tarvo

@@ -71,7 +71,6 @@ private:
     void conecta();
     void ajustaReformaFiscal();
     void corrigeSegResp();
-    QVariant consultaValor(const QString& sql, const QVariantMap& parametros);
 
     QString m_pastaAplicacao;
     Interacao& m_interacao;

@@ -1,7 +1,6 @@
 #include "support/HomeTemporaria.h"
 
 #include "db/Consulta.h"
-#include "db/Transacao.h"
 #include "shell/ConfiguracaoLocal.h"
 #include "shell/InstalacaoAplicacao.h"
 #include "support/Ambiente.h"
@@ -37,14 +36,7 @@ QVariant HomeTemporaria::valor(const QString& sql, const QVariantMap& parametros
 {
     db::Conexao conexao(this->parametros());
     conexao.conecta();
-    db::Transacao transacao(conexao);
-    transacao.inicia();
-    db::Consulta consulta(transacao);
-    consulta.prepara(sql);
-    for (auto it = parametros.begin(); it != parametros.end(); ++it)
-        consulta.defineParametro(it.key(), it.value());
-    consulta.executa();
-    return consulta.proximo() ? consulta.valor(0) : QVariant();
+    return db::valorUnico(conexao, sql, parametros);
 }
 
 void HomeTemporaria::executa(const QString& sql, const QVariantMap& parametros) const
