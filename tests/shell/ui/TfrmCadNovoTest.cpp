@@ -155,6 +155,22 @@ TEST_F(TfrmCadNovoTest, IncluiAlteraEExclui)
     }
 }
 
+TEST_F(TfrmCadNovoTest, AtualizarLeDeNovoEDuploCliqueMostraOCadastro)
+{
+    abre();
+    home.executa(QStringLiteral("INSERT INTO GRUPO_USUARIO VALUES (20, 'DELTA', 'N')"));
+    EXPECT_FALSE(linhasDaGrade().contains(QStringLiteral("DELTA")));
+    clica("Atualizar");
+    EXPECT_TRUE(linhasDaGrade().contains(QStringLiteral("DELTA")));
+
+    const QModelIndex beta = grade()->model()->index(linhasDaGrade().indexOf(QStringLiteral("BETA")), 1);
+    grade()->setCurrentIndex(beta);
+    emit grade()->doubleClicked(beta);
+    EXPECT_EQ(pagina(), QStringLiteral("tsManutencao"));
+    EXPECT_EQ(dados().estado(), Estado::Navegando);
+    EXPECT_EQ(nome()->text(), QStringLiteral("BETA"));
+}
+
 TEST_F(TfrmCadNovoTest, ExcluirDuranteInclusaoSoDesfazAInclusao)
 {
     abre();
