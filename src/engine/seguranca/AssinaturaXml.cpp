@@ -47,6 +47,8 @@ TSSLC14NMode ModoDaUri(const QString& uri) {
   throw EFiscException(QStringLiteral("Algoritmo não suportado: ") + uri);
 }
 
+bool QuebraDeLinha(char c) { return c == '\r' || c == '\n'; }
+
 QByteArray Utf8SemBom(const QString& xml) {
   return (xml.startsWith(QChar(0xFEFF)) ? xml.mid(1) : xml).toUtf8();
 }
@@ -60,7 +62,7 @@ void RemoveQuebrasDeLinha(xmlNodePtr no) {
     } else if ((filho->type == XML_TEXT_NODE || filho->type == XML_CDATA_SECTION_NODE) && filho->content &&
                (xmlStrchr(filho->content, '\n') || xmlStrchr(filho->content, '\r'))) {
       QByteArray texto(reinterpret_cast<const char*>(filho->content));
-      texto.replace('\r', QByteArray()).replace('\n', QByteArray());
+      texto.removeIf(QuebraDeLinha);
       xmlNodeSetContent(filho, BAD_CAST texto.constData());
     }
   }
@@ -140,7 +142,7 @@ QString AssinarXml(const QString& xml, const ElementosAssinatura& elementos, con
   DefineTexto(signatureValue, AssinaRsa(certificado.chave(), hash, Canoniza(doc.get(), signedInfo, c14n)).toBase64());
 
   QByteArray resultado = SerializaXml(doc.get(), tinhaDeclaracao);
-  resultado.replace('\r', QByteArray()).replace('\n', QByteArray());
+  resultado.removeIf(QuebraDeLinha);
   return QString::fromUtf8(resultado);
 }
 

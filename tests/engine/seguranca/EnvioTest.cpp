@@ -4,7 +4,6 @@
 #include "support/Ambiente.h"
 
 #include <QDir>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -15,33 +14,14 @@ namespace tarvo::teste {
 namespace {
 
 // The local HTTPS peer (servidor_https.py), which demands a client certificate of the test CA.
-class ServidorHttps {
+class ServidorHttps : public ServidorLocal {
  public:
-  explicit ServidorHttps(const QString& certificadoServidor) {
-    processo_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    processo_.start(QStringLiteral("/usr/bin/python3"),
-                    {QDir(pastaFontes()).filePath(QStringLiteral("tests/engine/seguranca/servidor_https.py")),
-                     pastaPki(), certificadoServidor});
-    while (processo_.waitForReadyRead(10000) || processo_.canReadLine()) {
-      const QString linha = QString::fromUtf8(processo_.readLine()).trimmed();
-      if (linha.startsWith(QStringLiteral("PORTA "))) {
-        porta_ = linha.mid(6).toInt();
-        break;
-      }
-    }
-  }
-  ~ServidorHttps() {
-    processo_.kill();
-    processo_.waitForFinished();
-  }
-  int porta() const { return porta_; }
+  explicit ServidorHttps(const QString& certificadoServidor)
+      : ServidorLocal({QDir(pastaFontes()).filePath(QStringLiteral("tests/engine/seguranca/servidor_https.py")),
+                       pastaPki(), certificadoServidor}) {}
   QString url(const QString& caminho, const QString& host = QStringLiteral("localhost")) const {
-    return QStringLiteral("https://%1:%2%3").arg(host).arg(porta_).arg(caminho);
+    return QStringLiteral("https://%1:%2%3").arg(host).arg(porta()).arg(caminho);
   }
-
- private:
-  QProcess processo_;
-  int porta_ = 0;
 };
 
 void ConfiguraEmpresa(TDFeSSL& ssl) {

@@ -43,6 +43,20 @@ TEST(TDFeSSL, FontesDoCertificadoEMensagens) {
             QStringLiteral("O CNPJ do Documento é diferente do CNPJ do Certificado Digital"));
 }
 
+TEST(TDFeSSL, CertificadoBaixadoDeUmEndereco) {
+  ServidorLocal servidor({QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("--bind"),
+                          QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), pastaPki(), QStringLiteral("0")});
+  ASSERT_NE(servidor.porta(), 0);
+  const QString endereco = QStringLiteral("http://127.0.0.1:%1/").arg(servidor.porta());
+  TDFeSSL ssl;
+  ssl.setURLPFX(endereco + QStringLiteral("filial.pfx"));
+  ssl.setSenha(senhaPfx());
+  EXPECT_EQ(ssl.GetCertCNPJ(), QStringLiteral("11222333000262"));
+  ssl.setURLPFX(endereco + QStringLiteral("nenhum.pfx"));
+  EXPECT_TRUE(MensagemDe([&] { ssl.CarregarCertificado(); })
+                  .startsWith(QStringLiteral("Erro ao baixar o certificado de ") + endereco));
+}
+
 TEST(TDFeSSL, AlterarOCertificadoDescarrega) {
   TDFeSSL ssl;
   UsaPfx(ssl, QStringLiteral("empresa"));
