@@ -106,6 +106,7 @@ void TFiscMail::AdicionarAnexo(const QString& arquivo, const QString& nome) {
 
 void TFiscMail::Enviar() {
   TMensagemEmail mensagem = Mensagem;
+  mensagem.Remetente = mensagem.Remetente.trimmed();
   try {
     // Read now: the caller may remove the files as soon as this returns.
     for (TAnexoEmail& anexo : mensagem.Anexos) anexo.Conteudo = leAnexo(anexo.Arquivo);

@@ -88,7 +88,7 @@ TEST_P(EnvioPorModo, EntregaMensagemCompletaComAnexos) {
     mail.Servidor.Usuario = kUsuario;
     mail.Servidor.Senha = kSenha;
   }
-  mail.Mensagem.Remetente = kUsuario;
+  mail.Mensagem.Remetente = kUsuario + QStringLiteral("  ");  // as a text column may hold it
   mail.Mensagem.NomeRemetente = QStringLiteral("Transportes São João Ltda");
   mail.Mensagem.Assunto = kAssunto;
   mail.Mensagem.CorpoHtml = kHtml;
