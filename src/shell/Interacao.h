@@ -13,6 +13,17 @@ public:
     // Kinds: "ERRO", "PERGUNTA", "INFO", "INFO2". For "PERGUNTA" the answer is true for yes.
     virtual bool ExibeMensagem(const QString& mensagem, const QString& titulo, const QString& tipo,
                                const QString& detalhe = {}) = 0;
+
+    // A file to read, or with `salvar` one to write; `filtro` as "XML (*.xml)". Empty when
+    // the operator gives up.
+    virtual QString EscolheArquivo(const QString& titulo, const QString& filtro, bool salvar = false,
+                                   const QString& inicial = {}) = 0;
+
+    // A folder; empty when the operator gives up.
+    virtual QString EscolhePasta(const QString& titulo, const QString& inicial = {}) = 0;
+
+    // A password typed in the masked prompt; empty when cancelled.
+    virtual QString PedeSenha() = 0;
 };
 
 }  // namespace tarvo

@@ -4,11 +4,13 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace tarvo::teste {
 
 // The operator of a test: records every message and answers questions from a script
-// (no when the script is empty).
+// (no when the script is empty); files, folders and passwords come from their own scripts
+// (empty, as when the operator gives up, when the script is empty).
 class InteracaoRoteirizada : public Interacao {
 public:
     struct Mensagem {
@@ -25,8 +27,21 @@ public:
         return tipo == QLatin1String("PERGUNTA") && !respostas.isEmpty() && respostas.takeFirst();
     }
 
+    QString EscolheArquivo(const QString&, const QString&, bool = false, const QString& = {}) override
+    {
+        return arquivos.isEmpty() ? QString() : arquivos.takeFirst();
+    }
+    QString EscolhePasta(const QString&, const QString& = {}) override
+    {
+        return pastas.isEmpty() ? QString() : pastas.takeFirst();
+    }
+    QString PedeSenha() override { return senhas.isEmpty() ? QString() : senhas.takeFirst(); }
+
     QList<Mensagem> mensagens;
     QList<bool> respostas;
+    QStringList arquivos;
+    QStringList pastas;
+    QStringList senhas;
 };
 
 }  // namespace tarvo::teste
