@@ -3,7 +3,6 @@
 #include "engine/comum/ErroFiscal.h"
 #include "engine/seguranca/AssinaturaXml.h"
 #include "engine/seguranca/CertificadoDigital.h"
-#include "engine/seguranca/Criptografia.h"
 #include "engine/seguranca/TransporteHttp.h"
 #include "engine/seguranca/ValidacaoCnpjCertificado.h"
 #include "engine/xml/ValidadorSchema.h"

@@ -66,7 +66,6 @@ class TDFeSSL {
   bool TimeOutPorThread = false;
   bool UseCertificateHTTP = true;
   QString ProxyHost, ProxyPort, ProxyUser, ProxyPass;
-  QString NameSpaceURI;
   // PEM file of authorities trusted besides the system's (the tax authorities' chains).
   QString ArquivoCA;
   // Called before signing; when it changes the XML, that text is the result.

@@ -126,6 +126,21 @@ TEST_F(Envio, ServidorSempreVerificado) {
                   .contains(QStringLiteral("O certificado do servidor não é confiável")));
 }
 
+TEST_F(Envio, PeloProxyComCredenciais) {
+  ServidorLocal proxy({QDir(pastaFontes()).filePath(QStringLiteral("tests/engine/seguranca/proxy_connect.py")),
+                       QStringLiteral("usuario"), QStringLiteral("s3nh@")});
+  ASSERT_NE(proxy.porta(), 0);
+  ssl_.ProxyHost = QStringLiteral("127.0.0.1");
+  ssl_.ProxyPort = QString::number(proxy.porta());
+  ssl_.ProxyUser = QStringLiteral("usuario");
+  ssl_.ProxyPass = QStringLiteral("s3nh@");
+  EXPECT_TRUE(ssl_.Enviar(QStringLiteral("<a/>"), servidor_.url(QStringLiteral("/ok")))
+                  .startsWith(QStringLiteral("cliente=EMPRESA TESTE LTDA")));
+  ssl_.ProxyPass = QStringLiteral("errada");
+  EXPECT_TRUE(ErroDe(ssl_, QStringLiteral("<a/>"), servidor_.url(QStringLiteral("/ok")))
+                  .startsWith(QStringLiteral("Erro Interno: ")));
+}
+
 TEST_F(Envio, SemCertificadoDoClienteOServidorRecusa) {
   ssl_.UseCertificateHTTP = false;
   const QString mensagem = ErroDe(ssl_, QStringLiteral("<a/>"), servidor_.url(QStringLiteral("/ok")));
