@@ -15,7 +15,6 @@ public:
 
     void ligaDados(db::DataSet& dados);
     void defineColunas(const QList<ColunaGrade>& colunas);
-    ModeloDataSet* modelo() const { return m_modelo; }
 
     void escolheColunaBusca(int coluna);
     const ColunaGrade* colunaBusca() const;

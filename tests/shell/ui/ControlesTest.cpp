@@ -47,6 +47,7 @@ TEST(TAlignEdit, Alinhamento)
     EXPECT_TRUE(codigo.alignment() & Qt::AlignRight);
     codigo.defineAlinhamento(TAlignEdit::Alinhamento::Centro);
     EXPECT_TRUE(codigo.alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(codigo.alinhamento(), TAlignEdit::Alinhamento::Centro);
 }
 
 TEST(TMemoDestaque, CorDeFocoESomenteLeitura)
