@@ -1,4 +1,5 @@
 #include "DocumentosExemplo.h"
+#include "support/Ambiente.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,9 +16,8 @@ namespace {
 class Documento {
  public:
   Documento() {
-    if (qEnvironmentVariableIsEmpty("TARVO_REFDATA")) qputenv("TARVO_REFDATA", TARVO_REFDATA_PADRAO);
     fisc.Configuracoes.Arquivos.PathSchemas =
-        QDir(qEnvironmentVariable("TARVO_REFDATA")).filePath(QStringLiteral("schemas/PL_CTe_400"));
+        QDir(teste::pastaRefData()).filePath(QStringLiteral("schemas/PL_CTe_400"));
     fisc.Configuracoes.Arquivos.SalvarApenasCTeProcessados = true;
     teste::PreencheCTeRodoviario(doc.CTe);
     doc.CTe.signature = {QStringLiteral("#CTe"), QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAA="),

@@ -225,7 +225,8 @@ QString GerarXmlCTe(TCTe& cte, const OpcoesEscritaCTe& opcoes, QStringList& aler
   } else {
     g.Abre(elemento, ns + (comVersao ? QStringLiteral(" versao=\"") + versao + u'"' : QString()));
   }
-  g.Abre(QStringLiteral("infCte"), QStringLiteral(" versao=\"") + versao + QStringLiteral("\" Id=\"") + cte.infCTe.Id + u'"');
+  g.Abre(QStringLiteral("infCte"),
+         QStringLiteral(" Id=\"") + cte.infCTe.Id + QStringLiteral("\" versao=\"") + versao + u'"');
   VisitanteEscrita visitante(g, opcoes.Fuso, uf::SiglaUF(ide.cUF));
   visita::InfCte(visitante, cte);
   g.Fecha(QStringLiteral("infCte"));
