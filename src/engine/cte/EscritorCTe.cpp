@@ -5,6 +5,7 @@
 #include "engine/cte/ChaveCTe.h"
 #include "engine/cte/VisitaCTe.h"
 
+#include <QCryptographicHash>
 #include <QTimeZone>
 
 #include <vector>
@@ -187,6 +188,11 @@ QString OffsetFuso(const TTimeZoneConf& fuso, const QString& uf, const QDateTime
       .arg(minutos % 60, 2, 10, QChar(u'0'));
 }
 
+QString HashCSRT(const QString& csrt, const QString& chave) {
+  return QString::fromLatin1(
+      QCryptographicHash::hash((csrt + chave).toUtf8(), QCryptographicHash::Sha1).toBase64());
+}
+
 QString ElementoDocumento(const TCTe& cte) {
   if (cte.ide.tpCTe == TpcteTipoCTe::tcSimplificado || cte.ide.tpCTe == TpcteTipoCTe::tcSubstSimplificado)
     return QStringLiteral("CTeSimp");
@@ -206,6 +212,10 @@ QString GerarXmlCTe(TCTe& cte, const OpcoesEscritaCTe& opcoes, QStringList& aler
   cte.infCTe.Id = QStringLiteral("CTe") + chave;
   ide.cDV = chave.right(1).toInt();
   ide.cCT = chave.mid(35, 8).toInt();
+  if (!opcoes.RespTec.CSRT.isEmpty() && !cte.infRespTec.CNPJ.isEmpty()) {
+    cte.infRespTec.idCSRT = opcoes.RespTec.IdCSRT;
+    cte.infRespTec.hashCSRT = HashCSRT(opcoes.RespTec.CSRT, chave);
+  }
 
   xml::GeradorXml g;
   g.Opcoes = opcoes.Gerador;

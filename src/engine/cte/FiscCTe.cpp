@@ -65,6 +65,7 @@ QString Conhecimento::GerarXML() {
   opcoes.Gerador.IdentarXML = conf.Geral.IdentarXML;
   opcoes.Gerador.QuebraLinha = conf.WebServices.QuebradeLinha;
   opcoes.Fuso = conf.WebServices.TimeZoneConf;
+  opcoes.RespTec = conf.RespTec;
   const QString idAnterior = CTe.infCTe.Id;
   QStringList alertas;
   setXMLOriginal(GerarXmlCTe(CTe, opcoes, alertas));

@@ -223,3 +223,17 @@ TEST_F(Escritor, MensagensDeValidacao) {
   EXPECT_THROW(os.Validar(), EFiscCTeException);
   EXPECT_TRUE(os.ErroValidacaoCompleto.endsWith(QStringLiteral("CTe não encontrada no XML")));
 }
+
+TEST_F(Escritor, HashDoResponsavelTecnico) {
+  doc().CTe.infRespTec = {QStringLiteral("11222333000181"), QStringLiteral("Suporte Tarvo"),
+                          QStringLiteral("suporte@tarvo.com.br"), QStringLiteral("1133334444"), 0, {}};
+  fisc.Configuracoes.RespTec.IdCSRT = 1;
+  fisc.Configuracoes.RespTec.CSRT = QStringLiteral("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
+  doc().Assinar();
+  // SHA-1 of CSRT + key in Base64, computed apart (Python hashlib) for this key
+  ASSERT_EQ(doc().NumID(), "35260711222333000181570010000001231000112318");
+  const QString hash = QStringLiteral("u1f3dsqyUEWaJ+qWx3tiivukTh8=");
+  EXPECT_TRUE(doc().XMLAssinado().contains(QStringLiteral("<idCSRT>001</idCSRT><hashCSRT>") + hash +
+                                           QStringLiteral("</hashCSRT></infRespTec>")));
+  EXPECT_NO_THROW(doc().Validar()) << doc().ErroValidacaoCompleto.toStdString();
+}

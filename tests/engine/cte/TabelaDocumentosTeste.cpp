@@ -155,6 +155,17 @@ const Caso kCasos[] = {
      "<aquav><vPrest>1500.50</vPrest><vAFRMM>37.50</vAFRMM>"},
     {"emitente com CNPJ alfanumerico", false, [](TCTe& c) { c.emit.CNPJ = QStringLiteral("12.ABC.345/01DE-35"); },
      "<emit><CNPJ>12ABC34501DE35</CNPJ>", "alfanumerica.pfx"},
+    {"contingencia SVC, autorizados a baixar o XML, responsavel tecnico e observacoes do fisco", false,
+     [](TCTe& c) {
+       c.ide.tpEmis = TFiscTipoEmissao::teSVCRS;
+       c.ide.dhCont = QDateTime(QDate(2026, 7, 10), QTime(14, 0));
+       c.ide.xJust = QStringLiteral("Autorizador fora do ar desde as 13 horas");
+       c.autXML = {{QStringLiteral("99888777000100")}, {QStringLiteral("12345678909")}};
+       c.infRespTec = {QStringLiteral("11222333000181"), QStringLiteral("Suporte Tarvo"),
+                       QStringLiteral("suporte@tarvo.com.br"), QStringLiteral("1133334444"), 0, {}};
+       c.compl_.ObsFisco = {{QStringLiteral("REGIME"), QStringLiteral("ESPECIAL")}};
+     },
+     "<autXML><CPF>12345678909</CPF></autXML><infRespTec><CNPJ>11222333000181</CNPJ>"},
     {"CT-e OS com percurso e fretamento", true, [](TCTe&) {}, "<infFretamento><tpFretamento>1</tpFretamento>"},
     {"CT-e OS com ICMS de outra UF e retencoes", true,
      [](TCTe& c) {
