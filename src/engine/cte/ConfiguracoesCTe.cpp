@@ -34,11 +34,11 @@ QString TArquivosConfCTe::GetPathInu(const QString& cnpj, const QString& ie, con
 
 TConfiguracoesCTe::TConfiguracoesCTe(const QString& pastaBase)
     : Arquivos(pastaBase, QStringLiteral("FiscCTeServicos")) {
-  Arquivos.NomeModelo = LiteralModelo(Geral.ModeloDF);
+  Arquivos.NomeModelo = LiteralModelo(Geral.ModeloDF());
 }
 
 void TConfiguracoesCTe::setModeloDF(TModeloCTe modelo) {
-  Geral.ModeloDF = modelo;
+  Geral.modeloDF_ = modelo;
   Arquivos.NomeModelo = LiteralModelo(modelo);
 }
 

@@ -5,10 +5,17 @@
 
 namespace tarvo::cte {
 
+class TConfiguracoesCTe;
+
 class TGeralConfCTe : public TGeralConf {
  public:
-  TModeloCTe ModeloDF = TModeloCTe::moCTe;
+  // Changed through TConfiguracoesCTe::setModeloDF, which keeps the folder literal in step.
+  TModeloCTe ModeloDF() const { return modeloDF_; }
   TVersaoCTe VersaoDF = TVersaoCTe::ve400;
+
+ private:
+  friend class TConfiguracoesCTe;
+  TModeloCTe modeloDF_ = TModeloCTe::moCTe;
 };
 
 class TArquivosConfCTe : public TArquivosConf {

@@ -30,7 +30,7 @@ Conhecimento::Conhecimento(TFiscCTe& fisc) : fisc_(fisc) {
   CTe.ide.tpCTe = TpcteTipoCTe::tcNormal;
   CTe.ide.indGlobalizado = TIndicador::tiNao;
   CTe.infCTeNorm.infCteSub.indAlteraToma = TIndicador::tiNao;
-  CTe.ide.mod = EnumToStr(conf.Geral.ModeloDF).toInt();
+  CTe.ide.mod = EnumToStr(conf.Geral.ModeloDF()).toInt();
   CTe.infCTe.versao = EnumToStr(conf.Geral.VersaoDF).toDouble();
   CTe.ide.tpAmb = conf.WebServices.Ambiente;
   CTe.ide.tpEmis = conf.Geral.FormaEmissao;

@@ -126,3 +126,42 @@ TEST_F(Documento, ErroAoGravarVaiAoLog) {
   ASSERT_EQ(log.size(), 2);
   EXPECT_TRUE(log[0].startsWith(QStringLiteral("ERRO: Erro ao salvar."))) << log[0].toStdString();
 }
+
+TEST(Conhecimento, ValoresIniciaisVemDaConfiguracao) {
+  QTemporaryDir home;
+  TFiscCTe fisc(home.path());
+  fisc.Configuracoes.setModeloDF(TModeloCTe::moCTeOS);
+  fisc.Configuracoes.WebServices.Ambiente = TFiscTipoAmbiente::taProducao;
+  fisc.Configuracoes.Geral.FormaEmissao = TFiscTipoEmissao::teSVCSP;
+  const Conhecimento& c = fisc.Conhecimentos.Add();
+  EXPECT_EQ(c.CTe.ide.mod, 67);
+  EXPECT_DOUBLE_EQ(c.CTe.infCTe.versao, 4.00);
+  EXPECT_EQ(c.CTe.ide.tpAmb, TFiscTipoAmbiente::taProducao);
+  EXPECT_EQ(c.CTe.ide.tpEmis, TFiscTipoEmissao::teSVCSP);
+  EXPECT_EQ(c.CTe.ide.tpCTe, TpcteTipoCTe::tcNormal);
+  EXPECT_EQ(c.CTe.ide.indGlobalizado, TIndicador::tiNao);
+  EXPECT_EQ(c.CTe.infCTeNorm.infCteSub.indAlteraToma, TIndicador::tiNao);
+  EXPECT_EQ(EnumToStr(c.CTe.ide.tpEmis), "8");
+  EXPECT_EQ(QDir(home.path()).relativeFilePath(fisc.Configuracoes.Arquivos.GetPathCTe(
+                {}, {}, QDateTime(QDate(2026, 1, 2), QTime())).chopped(1)),
+            "Docs");
+  fisc.Configuracoes.Arquivos.SepararPorModelo = true;
+  EXPECT_TRUE(QDir::cleanPath(fisc.Configuracoes.Arquivos.GetPathCTe()).endsWith(QStringLiteral("Docs/CTeOS")));
+}
+
+TEST(Conhecimento, ConversoresDeCodigo) {
+  EXPECT_EQ(StrToEnum<TpcteTipoCTe>(QStringLiteral("3")), TpcteTipoCTe::tcSubstituto);
+  EXPECT_EQ(StrToEnum<TpcteTipoServico>(QStringLiteral("6")), TpcteTipoServico::tsTranspPessoas);
+  EXPECT_EQ(StrToEnum<UnidMed>(QStringLiteral("05")), UnidMed::uMMBTU);
+  EXPECT_EQ(StrToEnum<TCSTIcms>(QStringLiteral("SN")), TCSTIcms::cstICMSSN);
+  EXPECT_EQ(EnumToStr(TpcteDirecao::drOeste), "O");
+  bool ok = true;
+  StrToEnum<TpcteTomador>(ok, QStringLiteral("5"));
+  EXPECT_FALSE(ok);
+  try {
+    StrToEnum<TpcteRetira>(QStringLiteral("S"));
+    FAIL();
+  } catch (const EFiscException& e) {
+    EXPECT_EQ(e.mensagem(), QStringLiteral("Valor inválido para retira: \"S\""));
+  }
+}
