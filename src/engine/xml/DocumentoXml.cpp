@@ -5,11 +5,20 @@
 
 namespace tarvo::xml {
 
+void IniciaLibxml() {
+  static const bool iniciado = [] {
+    xmlInitParser();
+    return true;
+  }();
+  (void)iniciado;
+}
+
 DocumentoXml::~DocumentoXml() {
   if (doc_) xmlFreeDoc(doc_);
 }
 
 bool DocumentoXml::Carregar(const QByteArray& xml, QString& erro) {
+  IniciaLibxml();
   if (doc_) xmlFreeDoc(doc_);
   xmlParserCtxtPtr ctx = xmlNewParserCtxt();
   doc_ = xmlCtxtReadMemory(ctx, xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);

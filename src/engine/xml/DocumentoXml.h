@@ -27,6 +27,9 @@ class DocumentoXml {
   xmlDocPtr doc_ = nullptr;
 };
 
+// Initializes libxml2 once per process, before any thread uses it.
+void IniciaLibxml();
+
 QString NomeLocal(xmlNodePtr no);
 xmlNodePtr Filho(xmlNodePtr pai, const char* nome);
 QList<xmlNodePtr> Filhos(xmlNodePtr pai, const char* nome);

@@ -38,6 +38,12 @@ class CacheSchemas {
     return cache;
   }
 
+  // The schema when it was compiled before, else nullptr.
+  std::shared_ptr<SchemaCompilado> procura(const QString& caminho) {
+    std::lock_guard<std::mutex> trava(mutex_);
+    return schemas_.value(caminho);
+  }
+
   std::shared_ptr<SchemaCompilado> obter(const QString& caminho) {
     std::lock_guard<std::mutex> trava(mutex_);
     auto it = schemas_.find(caminho);
@@ -49,6 +55,7 @@ class CacheSchemas {
 
  private:
   static std::shared_ptr<SchemaCompilado> compilar(const QString& caminho) {
+    IniciaLibxml();
     auto r = std::make_shared<SchemaCompilado>();
     QStringList erros;
     xmlSchemaParserCtxtPtr ctx = xmlSchemaNewParserCtxt(QFile::encodeName(caminho).constData());
@@ -75,16 +82,20 @@ bool ValidadorSchema::Validar(const QByteArray& xml, const QString& arquivoSchem
 
 bool ValidadorSchema::Validar(xmlDocPtr doc, const QString& arquivoSchema, QString& erro) const {
   const QDir pasta(pasta_);
-  if (!pasta.exists() || pasta.entryList({QStringLiteral("*.xsd")}, QDir::Files).isEmpty()) {
-    erro = QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: \r\n") + pasta_;
-    return false;
+  const QString caminho = QDir::cleanPath(pasta.absoluteFilePath(arquivoSchema));
+  CacheSchemas& cache = CacheSchemas::instancia();
+  std::shared_ptr<SchemaCompilado> compilado = cache.procura(caminho);
+  if (!compilado) {
+    if (!pasta.exists() || pasta.entryList({QStringLiteral("*.xsd")}, QDir::Files).isEmpty()) {
+      erro = QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: \r\n") + pasta_;
+      return false;
+    }
+    if (!QFileInfo::exists(caminho)) {
+      erro = QStringLiteral("Arquivo de Schema não encontrado: ") + caminho;
+      return false;
+    }
+    compilado = cache.obter(caminho);
   }
-  const QString caminho = QDir::cleanPath(QFileInfo(pasta.filePath(arquivoSchema)).absoluteFilePath());
-  if (!QFileInfo::exists(caminho)) {
-    erro = QStringLiteral("Arquivo de Schema não encontrado: ") + caminho;
-    return false;
-  }
-  const std::shared_ptr<SchemaCompilado> compilado = CacheSchemas::instancia().obter(caminho);
   if (!compilado->schema) {
     erro = compilado->erro;
     return false;
