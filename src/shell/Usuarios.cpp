@@ -1,9 +1,11 @@
 #include "shell/Usuarios.h"
 
+#include "engine/email/TFiscMail.h"
 #include "shell/AbortoSilencioso.h"
 #include "shell/Criptografia.h"
 #include "shell/DM.h"
 #include "shell/Grupos.h"
+#include "shell/InicioAplicacao.h"
 #include "shell/Interacao.h"
 #include "shell/UsuariosEmail.h"
 
@@ -178,6 +180,32 @@ void CadastroUsuarios::remetenteDefinido(const QString& endereco)
     m_usuarios.defineValor(QStringLiteral("AUTENTICACAO"), padrao.autenticacao);
     if (!padrao.smtp.isEmpty())
         m_usuarios.defineValor(QStringLiteral("SMTP"), padrao.smtp);
+}
+
+bool CadastroUsuarios::testaConexao(TFiscMail& mail)
+{
+    const auto texto = [this](const char* campo) { return m_usuarios.valor(QLatin1String(campo)).toString(); };
+    const QString retorno = texto("EMAIL_RETORNO");
+    if (!retorno.contains(QLatin1Char('@'))) {
+        m_dm.interacao().ExibeMensagem(QStringLiteral("Email de retorno inválido"), tituloAplicacao(), QStringLiteral("INFO"));
+        return false;
+    }
+    const int protocolo = m_usuarios.valor(QStringLiteral("PROTOCOLOSSL")).toInt();
+    const QString remetente = texto("EMAIL");
+    mail.Limpar();
+    mail.Servidor.Host = texto("SMTP");
+    mail.Servidor.Usuario = remetente;
+    mail.Servidor.Senha = Criptografar(texto("SENHA"));
+    mail.Servidor.Porta = texto("PORTA");
+    mail.Servidor.SSL = protocolo == 1 || protocolo == 3;
+    mail.Servidor.TLS = protocolo == 2 || protocolo == 3;
+    mail.Mensagem.Assunto = QStringLiteral("Teste de Conexao");
+    mail.Mensagem.Remetente = remetente;
+    mail.Mensagem.NomeRemetente = QStringLiteral("Remetente");
+    mail.AdicionarDestinatario(retorno);
+    mail.Mensagem.CorpoTexto = QStringLiteral("Mensagem de teste de conexao recebida com sucesso!");
+    mail.Enviar();
+    return true;
 }
 
 void CadastroUsuarios::cancelaPendencias()

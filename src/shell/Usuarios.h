@@ -7,6 +7,7 @@
 namespace tarvo {
 
 class TDM;
+class TFiscMail;
 
 // The rules of the user register: the USUARIO rows with their group's name, the code of a
 // new user, the group typed by code, the company links of the current user and the mail
@@ -47,6 +48,11 @@ public:
     bool senhaEmailAlterada() const;
     // Leaving the sender address: with a new password, offers the provider's settings.
     void remetenteDefinido(const QString& endereco);
+
+    // "Testar Conexão": a test message from the sender address to the return address, sent
+    // by the mail component with the user's settings; its events report the outcome. False
+    // (after the warning) when the return address is not an address.
+    bool testaConexao(TFiscMail& mail);
 
     // Back to the list: every pending change is dropped.
     void cancelaPendencias();

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "shell/ShellComBanco.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+
+namespace tarvo::teste {
+
+// A window of the shell on the real database, shown on the offscreen platform and driven by
+// the object names of its widgets; freed at the end when it did not free itself.
+template <typename Janela>
+class JanelaComBanco : public ShellComBanco {
+protected:
+    void TearDown() override { delete janela.data(); }
+
+    template <typename... Args>
+    void abre(Args&&... args)
+    {
+        janela = new Janela(*dm, std::forward<Args>(args)...);
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.data()));
+    }
+
+    template <typename T = QWidget>
+    T* filho(const char* nome) const
+    {
+        T* widget = janela->template findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(widget, nullptr) << nome;
+        return widget;
+    }
+
+    // Types into a box as the operator does and leaves it.
+    void digita(const char* nome, const QString& texto)
+    {
+        auto* caixa = filho<QLineEdit>(nome);
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClick(caixa, Qt::Key_Delete);
+        QTest::keyClicks(caixa, texto);
+        QTest::keyClick(caixa, Qt::Key_Tab);
+    }
+
+    // Picks an item of a combo box as the operator does.
+    void escolhe(const char* nome, int indice)
+    {
+        auto* combo = filho<QComboBox>(nome);
+        combo->setCurrentIndex(indice);
+        emit combo->activated(indice);
+    }
+
+    void clica(const char* nome) { QTest::mouseClick(filho<QAbstractButton>(nome), Qt::LeftButton); }
+
+    QPointer<Janela> janela;
+};
+
+}  // namespace tarvo::teste
