@@ -229,9 +229,10 @@ void DataSet::exclui()
 {
     exigeAberto();
     exigeTabela();
-    if (editando())
-        cancela();
-    if (m_atual < 0)
+    // Deleting a row not yet posted only drops it.
+    const bool inserindo = m_estado == Estado::Inserindo;
+    cancela();
+    if (inserindo || m_atual < 0)
         return;
     if (antesExcluir)
         antesExcluir(*this);

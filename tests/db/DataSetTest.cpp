@@ -77,6 +77,11 @@ TEST_F(DataSetTest, IncluiAlteraEExcluiComGanchosEEstados)
     dados.grava();
     EXPECT_EQ(leNome(1, 2).toString(), QStringLiteral("BRUNO S"));
 
+    dados.insere();
+    dados.exclui();
+    EXPECT_EQ(dados.estado(), Estado::Navegando);
+    EXPECT_EQ(leNome(1, 2).toString(), QStringLiteral("BRUNO S")) << "excluir um registro não gravado só o descarta";
+
     dados.primeiro();
     dados.exclui();
     EXPECT_EQ(leNome(1, 1).toString(), QStringLiteral("<ausente>"));
@@ -85,7 +90,7 @@ TEST_F(DataSetTest, IncluiAlteraEExcluiComGanchosEEstados)
 
     const std::vector<Estado> esperado{Estado::Navegando, Estado::Inserindo, Estado::Navegando, Estado::Fechado,
                                        Estado::Navegando, Estado::Editando,  Estado::Navegando, Estado::Editando,
-                                       Estado::Navegando};
+                                       Estado::Navegando, Estado::Inserindo, Estado::Navegando};
     EXPECT_EQ(estados, esperado);
 }
 
