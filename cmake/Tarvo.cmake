@@ -42,12 +42,12 @@ function(tarvo_test nome)
   add_executable(${nome} ${fontes})
   target_link_libraries(${nome} PRIVATE ${T_LIBS} tarvo_test_support GTest::gtest GTest::gmock)
   target_include_directories(${nome} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  set(propriedades TIMEOUT 600)
-  if(T_LABELS)
-    list(APPEND propriedades LABELS "${T_LABELS}")
-  endif()
-  if(T_FIXTURES)
-    list(APPEND propriedades FIXTURES_REQUIRED "${T_FIXTURES}")
-  endif()
-  gtest_discover_tests(${nome} DISCOVERY_TIMEOUT 60 PROPERTIES ${propriedades})
+  gtest_discover_tests(${nome} DISCOVERY_TIMEOUT 60 TEST_LIST ${nome}_TESTES PROPERTIES TIMEOUT 600)
+  # Discovered tests take only single-valued properties; the lists go on afterwards.
+  set(ajustes "${CMAKE_CURRENT_BINARY_DIR}/${nome}_propriedades.cmake")
+  file(WRITE "${ajustes}"
+       "foreach(teste IN LISTS ${nome}_TESTES)\n"
+       "  set_tests_properties(\"\${teste}\" PROPERTIES LABELS \"${T_LABELS}\" FIXTURES_REQUIRED \"${T_FIXTURES}\")\n"
+       "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${ajustes}")
 endfunction()
