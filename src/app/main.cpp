@@ -54,7 +54,8 @@ int main(int argc, char* argv[])
         QCommandLineParser linha;
         linha.setApplicationDescription(QStringLiteral("Emissor de CT-e, CT-e OS e MDF-e"));
         linha.addHelpOption();
-        const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Pasta da aplicação."), QStringLiteral("DIR"));
+        const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Pasta da aplicação."),
+                                      QStringLiteral("DIR"));
         linha.addOption(home);
         linha.addPositionalArgument(QStringLiteral("comando"),
                                     QStringLiteral("init: cria ou atualiza a pasta da aplicação e o banco."));
@@ -63,8 +64,9 @@ int main(int argc, char* argv[])
         pasta = resolvePastaAplicacao(linha.value(home));
         const QStringList comandos = linha.positionalArguments();
         if (comandos.value(0) == QLatin1String("init")) {
-            const QString refData = qEnvironmentVariableIsEmpty("TARVO_REFDATA") ? QStringLiteral(TARVO_REFDATA_PADRAO)
-                                                                                 : qEnvironmentVariable("TARVO_REFDATA");
+            const QString refData = qEnvironmentVariableIsEmpty("TARVO_REFDATA")
+                                        ? QStringLiteral(TARVO_REFDATA_PADRAO)
+                                        : qEnvironmentVariable("TARVO_REFDATA");
             return executaComandoInit(pasta, refData);
         }
         if (!comandos.isEmpty()) {

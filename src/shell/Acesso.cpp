@@ -12,8 +12,9 @@ namespace {
 bool superGrupo(db::Transacao& transacao)
 {
     db::Consulta consulta(transacao);
-    consulta.prepara(QStringLiteral("SELECT G.SUPER_GRUPO FROM USUARIO U INNER JOIN GRUPO_USUARIO G "
-                                    "ON (U.COD_GRUPO = G.COD_GRUPO) WHERE U.COD_USU = :usuario"));
+    consulta.prepara(
+        QStringLiteral("SELECT G.SUPER_GRUPO FROM USUARIO U INNER JOIN GRUPO_USUARIO G "
+                       "ON (U.COD_GRUPO = G.COD_GRUPO) WHERE U.COD_USU = :usuario"));
     consulta.defineParametro(QStringLiteral("usuario"), contexto().vCodUsuario);
     consulta.executa();
     return consulta.proximo() && consulta.valor(0).toString().trimmed() == QLatin1String("S");

@@ -29,6 +29,9 @@ QString Criptografar(const QString& texto)
     return resultado;
 }
 
-bool PodeCriptografar(const QString& texto) { return Criptografar(Criptografar(texto)) == texto; }
+bool PodeCriptografar(const QString& texto)
+{
+    return Criptografar(Criptografar(texto)) == texto;
+}
 
 }  // namespace tarvo

@@ -16,7 +16,10 @@ int CodigoNovo(TDM& dm, const QString& tabela, const QString& coluna, const QStr
     return codigo;
 }
 
-QString CadastroGrupos::selectGrupos() { return QStringLiteral("SELECT * FROM GRUPO_USUARIO"); }
+QString CadastroGrupos::selectGrupos()
+{
+    return QStringLiteral("SELECT * FROM GRUPO_USUARIO");
+}
 
 CadastroGrupos::CadastroGrupos(TDM& dm) : m_dm(dm), m_grupos(dm.Conec())
 {
@@ -30,7 +33,8 @@ bool CadastroGrupos::temDireito(const QString& tipo)
 {
     if (Acesso(m_dm, QString(), tipo))
         return true;
-    m_dm.interacao().ExibeMensagem(MensagemSemPermissao, QStringLiteral("Quorvia - Permissões"), QStringLiteral("INFO"));
+    m_dm.interacao().ExibeMensagem(MensagemSemPermissao, QStringLiteral("Quorvia - Permissões"),
+                                   QStringLiteral("INFO"));
     return false;
 }
 
@@ -71,7 +75,10 @@ bool CadastroGrupos::salva(const QString& nome, bool superGrupo)
     return true;
 }
 
-void CadastroGrupos::cancela() { m_grupos.cancela(); }
+void CadastroGrupos::cancela()
+{
+    m_grupos.cancela();
+}
 
 bool CadastroGrupos::exclui()
 {

@@ -4,7 +4,10 @@
 
 namespace tarvo {
 
-QString tituloAplicacao() { return QStringLiteral("Emissor de CT-e Veltrano Informática"); }
+QString tituloAplicacao()
+{
+    return QStringLiteral("Emissor de CT-e Veltrano Informática");
+}
 
 int InicioAplicacao::executa(const Login& login)
 {

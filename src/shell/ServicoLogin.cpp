@@ -16,7 +16,10 @@ const QString kSecao = QStringLiteral("ConfiguracaoLocal");
 const QString kChave = QStringLiteral("Usuario");
 }  // namespace
 
-QString ServicoLogin::usuarioSalvo() const { return m_dm.LeIni(kArquivo, kSecao, kChave).trimmed(); }
+QString ServicoLogin::usuarioSalvo() const
+{
+    return m_dm.LeIni(kArquivo, kSecao, kChave).trimmed();
+}
 
 ServicoLogin::Resultado ServicoLogin::Entrar(const QString& usuario, const QString& senha)
 {
@@ -24,8 +27,9 @@ ServicoLogin::Resultado ServicoLogin::Entrar(const QString& usuario, const QStri
     try {
         transacao.reinicia();
         db::Consulta consulta(transacao);
-        consulta.prepara(QStringLiteral("SELECT U.*, GU.NOME_GRUPO FROM USUARIO U INNER JOIN GRUPO_USUARIO GU "
-                                        "ON (GU.COD_GRUPO = U.COD_GRUPO) WHERE U.NOME_USU = CAST(:USUARIO AS VARCHAR(100))"));
+        consulta.prepara(
+            QStringLiteral("SELECT U.*, GU.NOME_GRUPO FROM USUARIO U INNER JOIN GRUPO_USUARIO GU "
+                           "ON (GU.COD_GRUPO = U.COD_GRUPO) WHERE U.NOME_USU = CAST(:USUARIO AS VARCHAR(100))"));
         consulta.defineParametro(QStringLiteral("USUARIO"), usuario);
         consulta.executa();
         if (!consulta.proximo()) {

@@ -25,7 +25,10 @@ QString CadastroUsuarios::expressaoNomeGrupo()
     return QStringLiteral("(SELECT NOME_GRUPO FROM GRUPO_USUARIO XX WHERE XX.COD_GRUPO = AA.COD_GRUPO)");
 }
 
-QString CadastroUsuarios::selectEmpresas() { return QStringLiteral("SELECT * FROM EMPRESA"); }
+QString CadastroUsuarios::selectEmpresas()
+{
+    return QStringLiteral("SELECT * FROM EMPRESA");
+}
 
 CadastroUsuarios::CadastroUsuarios(TDM& dm) : m_dm(dm), m_usuarios(dm.Conec()), m_vinculos(dm.Conec())
 {
@@ -34,9 +37,9 @@ CadastroUsuarios::CadastroUsuarios(TDM& dm) : m_dm(dm), m_usuarios(dm.Conec()), 
     m_usuarios.antesGravar = [this](db::DataSet& dados) { antesGravarUsuario(dados); };
     QObject::connect(&m_usuarios, &db::DataSet::registroMudou, &m_vinculos, [this] { releVinculos(); });
 
-    m_vinculos.defineSql(QStringLiteral(
-        "SELECT BB.COD_USU, BB.COD_EMP, AA.RAZAO_EMP FROM EMPRESA AA, EMPRESA_USUARIO BB "
-        "WHERE AA.COD_EMP = BB.COD_EMP AND BB.COD_USU = :COD_USU ORDER BY BB.COD_EMP"));
+    m_vinculos.defineSql(
+        QStringLiteral("SELECT BB.COD_USU, BB.COD_EMP, AA.RAZAO_EMP FROM EMPRESA AA, EMPRESA_USUARIO BB "
+                       "WHERE AA.COD_EMP = BB.COD_EMP AND BB.COD_USU = :COD_USU ORDER BY BB.COD_EMP"));
     m_vinculos.defineTabelaAtualizacao(QStringLiteral("EMPRESA_USUARIO"),
                                        {QStringLiteral("COD_USU"), QStringLiteral("COD_EMP")});
 }
@@ -93,9 +96,10 @@ bool CadastroUsuarios::iniciaVinculo(int codEmpresa)
         return false;
     const QString empresa = QString::number(codEmpresa);
     const QString usuario = m_usuarios.valor(QStringLiteral("COD_USU")).toString();
-    const QString razao = codEmpresa < 1 ? QString()
-                                         : m_dm.RetornaStringTabela(QStringLiteral("RAZAO_EMP"), QStringLiteral("EMPRESA"),
-                                                                    QStringLiteral("COD_EMP"), empresa);
+    const QString razao = codEmpresa < 1
+                              ? QString()
+                              : m_dm.RetornaStringTabela(QStringLiteral("RAZAO_EMP"), QStringLiteral("EMPRESA"),
+                                                         QStringLiteral("COD_EMP"), empresa);
     if (razao.isEmpty()) {
         m_dm.interacao().ExibeMensagem(QStringLiteral("Empresa não cadastrada!"), QStringLiteral("Atenção"),
                                        QStringLiteral("INFO"), QStringLiteral("Empresa"));
@@ -141,7 +145,10 @@ bool CadastroUsuarios::excluiVinculo()
     return true;
 }
 
-void CadastroUsuarios::cancelaVinculo() { m_vinculos.cancela(); }
+void CadastroUsuarios::cancelaVinculo()
+{
+    m_vinculos.cancela();
+}
 
 bool CadastroUsuarios::defineSenhaEmail(const QString& digitada)
 {
@@ -187,7 +194,8 @@ bool CadastroUsuarios::testaConexao(TFiscMail& mail)
     const auto texto = [this](const char* campo) { return m_usuarios.valor(QLatin1String(campo)).toString(); };
     const QString retorno = texto("EMAIL_RETORNO");
     if (!retorno.contains(QLatin1Char('@'))) {
-        m_dm.interacao().ExibeMensagem(QStringLiteral("Email de retorno inválido"), tituloAplicacao(), QStringLiteral("INFO"));
+        m_dm.interacao().ExibeMensagem(QStringLiteral("Email de retorno inválido"), tituloAplicacao(),
+                                       QStringLiteral("INFO"));
         return false;
     }
     const int protocolo = m_usuarios.valor(QStringLiteral("PROTOCOLOSSL")).toInt();

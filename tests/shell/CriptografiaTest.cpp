@@ -1,13 +1,16 @@
 #include "shell/Criptografia.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
+#include <QSet>
 
 using namespace tarvo;
 
 namespace {
 
-QString texto(std::u16string_view alfabeto) { return QString::fromUtf16(alfabeto.data(), qsizetype(alfabeto.size())); }
+QString texto(std::u16string_view alfabeto)
+{
+    return QString::fromUtf16(alfabeto.data(), qsizetype(alfabeto.size()));
+}
 
 TEST(CriptografiaTest, AlfabetosComTamanhosEClassesDadosESemRepeticao)
 {

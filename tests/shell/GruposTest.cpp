@@ -19,7 +19,8 @@ TEST_F(GruposTest, IncluiAlteraEExcluiSoOGrupoCriado)
     ASSERT_EQ(operador.mensagens.size(), 1);
     EXPECT_EQ(operador.mensagens[0].mensagem, QStringLiteral("Digite o Grupo"));
     ASSERT_TRUE(grupos.salva(QStringLiteral("FATURAMENTO"), false));
-    EXPECT_EQ(home.valor(QStringLiteral("SELECT COD_GRUPO || SUPER_GRUPO FROM GRUPO_USUARIO WHERE NOME_GRUPO = 'FATURAMENTO'")),
+    EXPECT_EQ(home.valor(QStringLiteral(
+                  "SELECT COD_GRUPO || SUPER_GRUPO FROM GRUPO_USUARIO WHERE NOME_GRUPO = 'FATURAMENTO'")),
               QStringLiteral("2N"));
 
     ASSERT_TRUE(grupos.altera());

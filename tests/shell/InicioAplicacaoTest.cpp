@@ -25,7 +25,8 @@ TEST(InicioAplicacaoTest, LoginDepoisDaVerificacaoDeVersao)
     }
     EXPECT_EQ(logins, 2);
 
-    ArquivoIni(home.arquivo(QStringLiteral("versaoCTE.txt"))).grava(QStringLiteral("Controle"), QStringLiteral("Release"), QStringLiteral("99"));
+    ArquivoIni(home.arquivo(QStringLiteral("versaoCTE.txt")))
+        .grava(QStringLiteral("Controle"), QStringLiteral("Release"), QStringLiteral("99"));
     TDM dm(home.pasta(), operador);
     EXPECT_EQ(InicioAplicacao(dm).executa([&] { return ++logins, true; }), 1);
     EXPECT_EQ(logins, 2) << "versão diferente: sem login";

@@ -38,8 +38,10 @@ TEST_F(ServicoLoginTest, AdministradorEntraEFicaLembrado)
 
 TEST_F(ServicoLoginTest, NomeESenhaConferidosExatamente)
 {
-    home.executa(QStringLiteral("INSERT INTO USUARIO (COD_USU, NOME_USU, SENHA_USU, COD_GRUPO) VALUES (5, 'JOSE', 'ab  ', 1)"));
-    home.executa(QStringLiteral("INSERT INTO USUARIO (COD_USU, NOME_USU, SENHA_USU, COD_GRUPO) VALUES (6, 'SEMGRUPO', 'x', 99)"));
+    home.executa(
+        QStringLiteral("INSERT INTO USUARIO (COD_USU, NOME_USU, SENHA_USU, COD_GRUPO) VALUES (5, 'JOSE', 'ab  ', 1)"));
+    home.executa(QStringLiteral(
+        "INSERT INTO USUARIO (COD_USU, NOME_USU, SENHA_USU, COD_GRUPO) VALUES (6, 'SEMGRUPO', 'x', 99)"));
     struct Caso {
         const char* nome;
         const char* senha;

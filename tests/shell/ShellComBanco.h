@@ -25,8 +25,9 @@ protected:
     int criaUsuarioComum(const QString& nome = QStringLiteral("COMUM"))
     {
         home.executa(QStringLiteral("INSERT INTO GRUPO_USUARIO VALUES (2, 'OPERADORES', 'N')"));
-        home.executa(QStringLiteral("INSERT INTO USUARIO (COD_USU, NOME_USU, SENHA_USU, COD_GRUPO) VALUES (2, :n, '123', 2)"),
-                     {{QStringLiteral("n"), nome}});
+        home.executa(
+            QStringLiteral("INSERT INTO USUARIO (COD_USU, NOME_USU, SENHA_USU, COD_GRUPO) VALUES (2, :n, '123', 2)"),
+            {{QStringLiteral("n"), nome}});
         return 2;
     }
 
@@ -34,9 +35,11 @@ protected:
     void concedeAoGrupo(const QString& inserir, const QString& alterar, const QString& excluir)
     {
         home.executa(QStringLiteral("UPDATE OR INSERT INTO FUNCOES (COD_FUNCAO, ITEM_MENU) VALUES (1, '')"));
-        home.executa(QStringLiteral("UPDATE OR INSERT INTO FUNCOES_GRUPO_USUARIO (COD_GRUPO, COD_FUNCAO, INSERIR, ALTERAR, EXCLUIR) "
-                                    "VALUES (2, 1, :i, :a, :e)"),
-                     {{QStringLiteral("i"), inserir}, {QStringLiteral("a"), alterar}, {QStringLiteral("e"), excluir}});
+        home.executa(
+            QStringLiteral(
+                "UPDATE OR INSERT INTO FUNCOES_GRUPO_USUARIO (COD_GRUPO, COD_FUNCAO, INSERIR, ALTERAR, EXCLUIR) "
+                "VALUES (2, 1, :i, :a, :e)"),
+            {{QStringLiteral("i"), inserir}, {QStringLiteral("a"), alterar}, {QStringLiteral("e"), excluir}});
     }
 
     QStringList mensagens() const

@@ -18,7 +18,9 @@ protected:
     db::DataSet& usuarios() { return cadastro->usuarios(); }
     int vinculosGravados(int usuario) const
     {
-        return home.valor(QStringLiteral("SELECT COUNT(*) FROM EMPRESA_USUARIO WHERE COD_USU = :u"), {{QStringLiteral("u"), usuario}})
+        return home
+            .valor(QStringLiteral("SELECT COUNT(*) FROM EMPRESA_USUARIO WHERE COD_USU = :u"),
+                   {{QStringLiteral("u"), usuario}})
             .toInt();
     }
     std::unique_ptr<CadastroUsuarios> cadastro;
@@ -53,8 +55,9 @@ TEST_F(UsuariosTest, NovoUsuarioRecebeCodigoGrupoEOperadorDeCaixa)
 
 TEST_F(UsuariosTest, VinculosDeEmpresa)
 {
-    home.executa(QStringLiteral("INSERT INTO EMPRESA (COD_EMP, RAZAO_EMP, TIPO_EMP, TIPO_CARGA_BALANCA, "
-                                "MOSTRAR_SITCLI_PREVENDA, CADASTRAR_CLIENTE_SEM_CPF) VALUES (2, 'SEGUNDA', 0, 0, 'S', 'S')"));
+    home.executa(
+        QStringLiteral("INSERT INTO EMPRESA (COD_EMP, RAZAO_EMP, TIPO_EMP, TIPO_CARGA_BALANCA, "
+                       "MOSTRAR_SITCLI_PREVENDA, CADASTRAR_CLIENTE_SEM_CPF) VALUES (2, 'SEGUNDA', 0, 0, 'S', 'S')"));
     db::DataSet& vinculos = cadastro->vinculos();
     ASSERT_TRUE(usuarios().localiza(QStringLiteral("COD_USU"), 1));
     ASSERT_EQ(vinculos.quantidade(), 1);
@@ -68,7 +71,9 @@ TEST_F(UsuariosTest, VinculosDeEmpresa)
     const struct {
         int empresa;
         const char* mensagem;
-    } recusas[] = {{9, "Empresa não cadastrada!"}, {0, "Empresa não cadastrada!"}, {1, "Usuário já está vinculado a esta empresa."}};
+    } recusas[] = {{9, "Empresa não cadastrada!"},
+                   {0, "Empresa não cadastrada!"},
+                   {1, "Usuário já está vinculado a esta empresa."}};
     for (const auto& recusa : recusas) {
         operador.mensagens.clear();
         EXPECT_FALSE(cadastro->iniciaVinculo(recusa.empresa));
@@ -153,8 +158,7 @@ TEST(UsuariosEmailTest, ConfiguracaoPadraoPorProvedor)
                              Caso{"frete@bol.com.br", "smtps.bol.com.br", "587", 2},
                              Caso{"frete@yahoo.com.br", "smtp.mail.yahoo.com", "465", 1},
                              Caso{"suporte@veltrano.com.br", "mail.veltrano.com.br", "587", 1},
-                             Caso{"frete@transportadora.com.br", "", "587", 1},
-                             Caso{"gmail.com", "", "587", 1}}) {
+                             Caso{"frete@transportadora.com.br", "", "587", 1}, Caso{"gmail.com", "", "587", 1}}) {
         const ConfiguracaoPadraoEmail padrao = configuracaoPadraoEmail(QString::fromLatin1(caso.endereco));
         EXPECT_EQ(padrao.smtp, QString::fromLatin1(caso.smtp)) << caso.endereco;
         EXPECT_EQ(padrao.porta, QString::fromLatin1(caso.porta)) << caso.endereco;

@@ -93,7 +93,8 @@ TfrmCadGrupo::TfrmCadGrupo(TDM& dm, bool novoGrupo, QWidget* parent)
             return true;
         });
     });
-    connect(m_excluir, &QPushButton::clicked, this, [this] { executa(Acao::Excluir, [this] { return m_cadastro.exclui(); }); });
+    connect(m_excluir, &QPushButton::clicked, this,
+            [this] { executa(Acao::Excluir, [this] { return m_cadastro.exclui(); }); });
     connect(m_consultar, &QPushButton::clicked, this, &TfrmCadGrupo::abreConsulta);
     connect(m_sair, &QPushButton::clicked, this, &QWidget::close);
 
@@ -141,8 +142,9 @@ void TfrmCadGrupo::aplicaEstado(Acao acao)
 void TfrmCadGrupo::abreConsulta()
 {
     auto* consulta = new TfrmConsGrupo(m_dm.Conec(), m_dm.interacao(), this);
-    connect(consulta, &TfrmConsNovos::escolhido, this,
-            [this](const QVariantMap& linha) { emit grupoEscolhido(linha.value(QStringLiteral("COD_GRUPO")).toInt()); });
+    connect(consulta, &TfrmConsNovos::escolhido, this, [this](const QVariantMap& linha) {
+        emit grupoEscolhido(linha.value(QStringLiteral("COD_GRUPO")).toInt());
+    });
     consulta->show();
 }
 

@@ -25,8 +25,8 @@
 namespace tarvo::ui {
 
 namespace {
-constexpr int tamanhoNome = 10;   // USUARIO.NOME_USU
-constexpr int tamanhoSenha = 6;   // USUARIO.SENHA_USU
+constexpr int tamanhoNome = 10;  // USUARIO.NOME_USU
+constexpr int tamanhoSenha = 6;  // USUARIO.SENHA_USU
 
 QLineEdit* caixa(const QString& nome, QWidget* pai)
 {
@@ -121,11 +121,11 @@ QWidget* TfrmCadUsuario::criaAbaUsuario()
     campos->addRow(QStringLiteral("Senha"), senha);
     campos->addRow(QStringLiteral("Grupo"), linhaGrupo);
 
-    m_empresas = new GradeConsulta(aba);
-    m_empresas->setObjectName(QStringLiteral("gridEmpresas"));
-    m_empresas->ligaDados(m_cadastro.vinculos());
-    m_empresas->defineColunas({{QStringLiteral("COD_EMP"), QStringLiteral("Código")},
-                               {QStringLiteral("RAZAO_EMP"), QStringLiteral("Empresa")}});
+    auto* empresas = new GradeConsulta(aba);
+    empresas->setObjectName(QStringLiteral("gridEmpresas"));
+    empresas->ligaDados(m_cadastro.vinculos());
+    empresas->defineColunas({{QStringLiteral("COD_EMP"), QStringLiteral("Código")},
+                             {QStringLiteral("RAZAO_EMP"), QStringLiteral("Empresa")}});
     m_codEmpresa = caixaNumerica(QStringLiteral("edtCodEmpresa"), aba);
     m_codEmpresa->installEventFilter(this);
     m_nomeEmpresa = caixa(QStringLiteral("edtNomeEmpresa"), aba);
@@ -146,7 +146,7 @@ QWidget* TfrmCadUsuario::criaAbaUsuario()
     layout->addLayout(campos);
     layout->addWidget(new QLabel(QStringLiteral("Empresas liberadas"), aba));
     layout->addLayout(linhaEmpresa);
-    layout->addWidget(m_empresas, 1);
+    layout->addWidget(empresas, 1);
 
     connect(m_grupo, &QLineEdit::editingFinished, this, &TfrmCadUsuario::aoSairDoGrupo);
     connect(m_consultaGrupo, &QPushButton::clicked, this, &TfrmCadUsuario::abreConsultaGrupo);
@@ -179,13 +179,14 @@ QWidget* TfrmCadUsuario::criaAbaEmail()
     m_senhaEmail->installEventFilter(this);
     auto* protocolo = new QComboBox(aba);
     protocolo->setObjectName(QStringLiteral("cbTipoAutenticacao"));
-    for (const QString& tipo : {QStringLiteral("Nenhuma"), QStringLiteral("SSL"), QStringLiteral("TLS"), QStringLiteral("SSL+TLS")})
+    for (const QString& tipo :
+         {QStringLiteral("Nenhuma"), QStringLiteral("SSL"), QStringLiteral("TLS"), QStringLiteral("SSL+TLS")})
         protocolo->addItem(tipo, protocolo->count());
     auto* autenticacao = new QComboBox(aba);
     autenticacao->setObjectName(QStringLiteral("cbRequerAutenticacao"));
     autenticacao->addItem(QStringLiteral("Sim"), 1);
     autenticacao->addItem(QStringLiteral("Não"), 0);
-    m_testaConexao = botao(QStringLiteral("btnTestarConexao"), QStringLiteral("Testar Conexão"), aba);
+    QPushButton* testaConexao = botao(QStringLiteral("btnTestarConexao"), QStringLiteral("Testar Conexão"), aba);
 
     vinculo().liga(m_email, QStringLiteral("EMAIL"));
     vinculo().liga(remetente, QStringLiteral("REMETENTE"));
@@ -204,12 +205,12 @@ QWidget* TfrmCadUsuario::criaAbaEmail()
     campos->addRow(QStringLiteral("Senha"), m_senhaEmail);
     campos->addRow(QStringLiteral("Tipo de Autenticação"), protocolo);
     campos->addRow(QStringLiteral("Requer Autenticação"), autenticacao);
-    campos->addRow(m_testaConexao);
+    campos->addRow(testaConexao);
 
     connect(m_email, &QLineEdit::editingFinished, this,
             [this] { protege([this] { m_cadastro.remetenteDefinido(m_email->text()); }); });
     connect(m_senhaEmail, &QLineEdit::editingFinished, this, &TfrmCadUsuario::aoSairDaSenhaEmail);
-    connect(m_testaConexao, &QPushButton::clicked, this, [this] {
+    connect(testaConexao, &QPushButton::clicked, this, [this] {
         bool enviado = true;
         protege([this, &enviado] { enviado = m_cadastro.testaConexao(m_envioEmail); });
         if (!enviado)

@@ -11,11 +11,9 @@ class QTabWidget;
 namespace tarvo {
 class TDM;
 class TFiscMail;
-}
+}  // namespace tarvo
 
 namespace tarvo::ui {
-
-class GradeConsulta;
 
 // The user register: the users with their group on the list page; on the edit page the tab
 // "Usuário" (name, password, group, company links) and the tab "Email" (the user's mail
@@ -61,7 +59,6 @@ private:
     QLineEdit* m_grupo;
     QPushButton* m_consultaGrupo;
     QPushButton* m_incluiGrupo;
-    GradeConsulta* m_empresas;
     QLineEdit* m_codEmpresa;
     QLineEdit* m_nomeEmpresa;
     QPushButton* m_consultaEmpresa;
@@ -71,7 +68,6 @@ private:
     QLineEdit* m_email;
     QLineEdit* m_senhaEmail;
     QLineEdit* m_emailRetorno;
-    QPushButton* m_testaConexao;
 };
 
 }  // namespace tarvo::ui

@@ -40,14 +40,16 @@ TfrmLogin::TfrmLogin(TDM& dm, QWidget* parent)
       m_usuario(new QLineEdit(this)),
       m_senha(new QLineEdit(this)),
       m_entrar(botaoComFigura(QStringLiteral("btnEntrar"), QStringLiteral("Entrar"), QStyle::SP_DialogOkButton, this)),
-      m_cancelar(botaoComFigura(QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton, this))
+      m_cancelar(botaoComFigura(QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"),
+                                QStyle::SP_DialogCancelButton, this))
 {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(tituloAplicacao());
     setFixedSize(largura, altura);
-    setStyleSheet(QStringLiteral("#frmLogin { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
-                                 "stop:0 #1d3557, stop:1 #457b9d); }"
-                                 "#frmLogin QLabel { color: white; }"));
+    setStyleSheet(
+        QStringLiteral("#frmLogin { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
+                       "stop:0 #1d3557, stop:1 #457b9d); }"
+                       "#frmLogin QLabel { color: white; }"));
 
     m_usuario->setObjectName(QStringLiteral("edtUsuario"));
     m_usuario->setMaxLength(tamanhoNomeUsuario);
@@ -107,16 +109,16 @@ bool TfrmLogin::eventFilter(QObject* objeto, QEvent* evento)
 void TfrmLogin::entrar()
 {
     switch (m_login.Entrar(m_usuario->text(), m_senha->text())) {
-    case ServicoLogin::Resultado::UsuarioNaoCadastrado:
-        m_usuario->setFocus();
-        return;
-    case ServicoLogin::Resultado::SenhaInvalida:
-        m_senha->setFocus();
-        return;
-    case ServicoLogin::Resultado::Erro:
-        return;
-    case ServicoLogin::Resultado::Entrou:
-        break;
+        case ServicoLogin::Resultado::UsuarioNaoCadastrado:
+            m_usuario->setFocus();
+            return;
+        case ServicoLogin::Resultado::SenhaInvalida:
+            m_senha->setFocus();
+            return;
+        case ServicoLogin::Resultado::Erro:
+            return;
+        case ServicoLogin::Resultado::Entrou:
+            break;
     }
     m_podeFechar = true;
     accept();

@@ -1,5 +1,5 @@
-#include "shell/ui/TfrmCadGrupo.h"
 #include "shell/login/JanelaComBanco.h"
+#include "shell/ui/TfrmCadGrupo.h"
 
 #include <QComboBox>
 
@@ -12,7 +12,8 @@ protected:
     // The editable inputs and the enabled buttons, in the toolbar's order.
     QString estado() const
     {
-        QString texto = filho<QLineEdit>("edtGrupo")->isReadOnly() ? QStringLiteral("leitura:") : QStringLiteral("edição:");
+        QString texto =
+            filho<QLineEdit>("edtGrupo")->isReadOnly() ? QStringLiteral("leitura:") : QStringLiteral("edição:");
         for (const char* nome : {"btnNovo", "btnSalvar", "btnCancelar", "btnAlterar", "btnExcluir", "btnConsultar"})
             texto += filho<QAbstractButton>(nome)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
         return texto;
@@ -43,7 +44,8 @@ TEST_F(TfrmCadGrupoTest, EstadosDaBarraEGravacao)
     EXPECT_EQ(estado(), QStringLiteral("edição:011010"));
     filho<QComboBox>("cbSuperGrupo")->setCurrentIndex(1);
     clica("btnSalvar");
-    EXPECT_EQ(home.valor(QStringLiteral("SELECT SUPER_GRUPO FROM GRUPO_USUARIO WHERE COD_GRUPO = 2")), QStringLiteral("N"));
+    EXPECT_EQ(home.valor(QStringLiteral("SELECT SUPER_GRUPO FROM GRUPO_USUARIO WHERE COD_GRUPO = 2")),
+              QStringLiteral("N"));
 
     clica("btnAlterar");
     clica("btnCancelar");

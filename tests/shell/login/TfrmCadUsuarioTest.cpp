@@ -1,11 +1,11 @@
 #include "engine/email/TFiscMail.h"
 #include "shell/Criptografia.h"
+#include "shell/login/JanelaComBanco.h"
 #include "shell/ui/GradeConsulta.h"
 #include "shell/ui/TfrmCadGrupo.h"
 #include "shell/ui/TfrmCadUsuario.h"
 #include "shell/ui/TfrmConsEmpresa.h"
 #include "shell/ui/TfrmConsGrupo.h"
-#include "shell/login/JanelaComBanco.h"
 #include "smtp/ServidorSmtpTeste.h"
 #include "support/Ambiente.h"
 
@@ -49,8 +49,9 @@ protected:
     {
         home.executa(QStringLiteral("INSERT INTO GRUPO_USUARIO VALUES (7, 'VENDAS', 'N')"));
         for (const char* linha : {"2, 'JOAO', 7", "3, 'JOSE', 1", "12, 'MARIA', 7"})
-            home.executa(QStringLiteral("INSERT INTO USUARIO (COD_USU, NOME_USU, COD_GRUPO, SENHA_USU) VALUES (%1, '1')")
-                             .arg(QString::fromLatin1(linha)));
+            home.executa(
+                QStringLiteral("INSERT INTO USUARIO (COD_USU, NOME_USU, COD_GRUPO, SENHA_USU) VALUES (%1, '1')")
+                    .arg(QString::fromLatin1(linha)));
     }
 };
 
@@ -99,12 +100,14 @@ TEST_F(TfrmCadUsuarioTest, FiltraPelaColunaEscolhidaEBuscaFina)
         const char* filtro;
         QStringList esperado;
     };
-    for (const Caso& caso : {Caso{0, "2", {QStringLiteral("JOAO"), QStringLiteral("MARIA")}},
-                             Caso{1, "JO", {QStringLiteral("JOAO"), QStringLiteral("JOSE")}},
-                             Caso{2, "VEND", {QStringLiteral("JOAO"), QStringLiteral("MARIA")}},
-                             Caso{1, "", {QStringLiteral("ADMIN"), QStringLiteral("JOAO"), QStringLiteral("JOSE"), QStringLiteral("MARIA")}},
-                             Caso{1, "' OR 1=1 --", {}},
-                             Caso{2, "' OR 1=1 --", {}}}) {
+    for (const Caso& caso :
+         {Caso{0, "2", {QStringLiteral("JOAO"), QStringLiteral("MARIA")}},
+          Caso{1, "JO", {QStringLiteral("JOAO"), QStringLiteral("JOSE")}},
+          Caso{2, "VEND", {QStringLiteral("JOAO"), QStringLiteral("MARIA")}},
+          Caso{1,
+               "",
+               {QStringLiteral("ADMIN"), QStringLiteral("JOAO"), QStringLiteral("JOSE"), QStringLiteral("MARIA")}},
+          Caso{1, "' OR 1=1 --", {}}, Caso{2, "' OR 1=1 --", {}}}) {
         QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
                           QPoint(titulos->sectionViewportPosition(caso.coluna) + 5, titulos->height() / 2));
         filtra(QString::fromLatin1(caso.filtro));
@@ -112,7 +115,8 @@ TEST_F(TfrmCadUsuarioTest, FiltraPelaColunaEscolhidaEBuscaFina)
     }
     EXPECT_TRUE(operador.mensagens.isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
 
-    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, QPoint(titulos->sectionViewportPosition(1) + 5, titulos->height() / 2));
+    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                      QPoint(titulos->sectionViewportPosition(1) + 5, titulos->height() / 2));
     filtra({});
     QTest::keyClicks(filho<QLineEdit>("Localizar"), QStringLiteral("ma"));
     EXPECT_EQ(usuarios().valor(QStringLiteral("NOME_USU")), QStringLiteral("MARIA"));
@@ -173,7 +177,8 @@ TEST_F(TfrmCadUsuarioTest, GrupoPorCodigoPelaConsultaEPeloCadastroDeGrupo)
     EXPECT_FALSE(nome->isReadOnly()) << "começa um grupo novo";
     QTest::keyClicks(nome, QStringLiteral("financeiro"));
     QTest::mouseClick(grupo->findChild<QAbstractButton*>(QStringLiteral("btnSalvar")), Qt::LeftButton);
-    EXPECT_EQ(home.valor(QStringLiteral("SELECT COD_GRUPO FROM GRUPO_USUARIO WHERE NOME_GRUPO = 'FINANCEIRO'")).toInt(), 8);
+    EXPECT_EQ(home.valor(QStringLiteral("SELECT COD_GRUPO FROM GRUPO_USUARIO WHERE NOME_GRUPO = 'FINANCEIRO'")).toInt(),
+              8);
     QTest::mouseClick(grupo->findChild<QAbstractButton*>(QStringLiteral("btnConsultar")), Qt::LeftButton);
     auto* consultaDoGrupo = grupo->findChild<ui::TfrmConsGrupo*>();
     ASSERT_NE(consultaDoGrupo, nullptr);
@@ -188,8 +193,9 @@ TEST_F(TfrmCadUsuarioTest, GrupoPorCodigoPelaConsultaEPeloCadastroDeGrupo)
 
 TEST_F(TfrmCadUsuarioTest, VinculosDeEmpresaNaTela)
 {
-    home.executa(QStringLiteral("INSERT INTO EMPRESA (COD_EMP, RAZAO_EMP, TIPO_EMP, TIPO_CARGA_BALANCA, MOSTRAR_SITCLI_PREVENDA, "
-                                "CADASTRAR_CLIENTE_SEM_CPF, CNPJ_EMP) VALUES (2, 'TRANSPORTES SUL', 0, 0, 'S', 'S', '12ABC34501DE35')"));
+    home.executa(QStringLiteral(
+        "INSERT INTO EMPRESA (COD_EMP, RAZAO_EMP, TIPO_EMP, TIPO_CARGA_BALANCA, MOSTRAR_SITCLI_PREVENDA, "
+        "CADASTRAR_CLIENTE_SEM_CPF, CNPJ_EMP) VALUES (2, 'TRANSPORTES SUL', 0, 0, 'S', 'S', '12ABC34501DE35')"));
     abre(envio);
     clica("alterar");
     EXPECT_FALSE(filho<QLineEdit>("edtCodEmpresa")->isEnabled()) << "não enquanto o usuário é editado";
@@ -248,9 +254,10 @@ TEST_F(TfrmCadUsuarioTest, AbaEmailComSenhaEmbaralhadaEConfiguracaoPadrao)
 
     EXPECT_EQ(Criptografar(home.valor(QStringLiteral("SELECT SENHA FROM USUARIO WHERE COD_USU = 1")).toString()),
               QStringLiteral("Segredo 1"));
-    EXPECT_EQ(home.valor(QStringLiteral("SELECT EMAIL || ' ' || SMTP || ' ' || PORTA || ' ' || PROTOCOLOSSL || AUTENTICACAO "
-                                        "|| ' ' || EMAIL_RETORNO FROM USUARIO WHERE COD_USU = 1")),
-              QStringLiteral("frete@bol.com.br smtps.bol.com.br 587 21 retorno@bol.com.br"));
+    EXPECT_EQ(
+        home.valor(QStringLiteral("SELECT EMAIL || ' ' || SMTP || ' ' || PORTA || ' ' || PROTOCOLOSSL || AUTENTICACAO "
+                                  "|| ' ' || EMAIL_RETORNO FROM USUARIO WHERE COD_USU = 1")),
+        QStringLiteral("frete@bol.com.br smtps.bol.com.br 587 21 retorno@bol.com.br"));
 }
 
 TEST_F(TfrmCadUsuarioTest, VoltarAConsultaCancelaAEdicao)
@@ -275,10 +282,10 @@ TEST_F(TfrmCadUsuarioTest, TestarConexaoEnviaPeloServidorDoUsuario)
     envio.Servidor.ArquivoCA = teste::pastaPki() + QStringLiteral("/ca.pem");
     int concluidos = 0;
     QStringList erros;
-    QObject::connect(&envio, &TFiscMail::MailProcess, &envio, [&](TFiscMail*, TStatusEmail status) {
-        concluidos += status == TStatusEmail::Concluido;
-    });
-    QObject::connect(&envio, &TFiscMail::MailException, &envio, [&](TFiscMail*, const QString& erro) { erros << erro; });
+    QObject::connect(&envio, &TFiscMail::MailProcess, &envio,
+                     [&](TFiscMail*, TStatusEmail status) { concluidos += status == TStatusEmail::Concluido; });
+    QObject::connect(&envio, &TFiscMail::MailException, &envio,
+                     [&](TFiscMail*, const QString& erro) { erros << erro; });
 
     abre(envio);
     clica("alterar");
@@ -304,7 +311,9 @@ TEST_F(TfrmCadUsuarioTest, TestarConexaoEnviaPeloServidorDoUsuario)
     EXPECT_TRUE(recebida.tls);
     EXPECT_EQ(recebida.usuario, QStringLiteral("frete@transportadora.com.br"));
     EXPECT_EQ(recebida.assunto, QStringLiteral("Teste de Conexao"));
-    EXPECT_EQ(recebida.de, (QList<teste::EnderecoRecebido>{{QStringLiteral("Remetente"), QStringLiteral("frete@transportadora.com.br")}}));
+    EXPECT_EQ(
+        recebida.de,
+        (QList<teste::EnderecoRecebido>{{QStringLiteral("Remetente"), QStringLiteral("frete@transportadora.com.br")}}));
     EXPECT_EQ(recebida.destinatariosEnvelope, QStringList{QStringLiteral("retorno@transportadora.com.br")});
     EXPECT_EQ(recebida.texto.trimmed(), QStringLiteral("Mensagem de teste de conexao recebida com sucesso!"));
 }
