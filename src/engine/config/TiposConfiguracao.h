@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "engine/comum/CodigosEnum.h"
 
 // Enumerations shared by the configuration of every engine component.
 namespace tarvo {
@@ -15,10 +15,17 @@ enum class TSSLXmlSignLib { xsNone, xsXmlSec, xsMsXml, xsMsXmlCapicom, xsLibXml2
 enum class TSSLType { LT_all, LT_SSLv2, LT_SSLv3, LT_TLSv1, LT_TLSv1_1, LT_TLSv1_2, LT_SSHv2 };
 enum class TTimeZoneModoDeteccao { tzSistema, tzPCN, tzManual };
 
-// tpEmis and tpAmb codes of the layouts ("1".."9"; "1" production, "2" homologation).
-QString TipoEmissaoToStr(TFiscTipoEmissao tipo);
-TFiscTipoEmissao StrToTipoEmissao(bool& ok, const QString& codigo);
-QString TipoAmbienteToStr(TFiscTipoAmbiente ambiente);
-TFiscTipoAmbiente StrToTipoAmbiente(bool& ok, const QString& codigo);
+// tpEmis and tpAmb codes of the layouts.
+TARVO_CODIGOS_ENUM(TFiscTipoEmissao, "tpEmis", "1", "2", "3", "4", "5", "6", "7", "8", "9")
+TARVO_CODIGOS_ENUM(TFiscTipoAmbiente, "tpAmb", "1", "2")
+
+inline QString TipoEmissaoToStr(TFiscTipoEmissao tipo) { return EnumToStr(tipo); }
+inline TFiscTipoEmissao StrToTipoEmissao(bool& ok, const QString& codigo) {
+  return StrToEnum<TFiscTipoEmissao>(ok, codigo);
+}
+inline QString TipoAmbienteToStr(TFiscTipoAmbiente ambiente) { return EnumToStr(ambiente); }
+inline TFiscTipoAmbiente StrToTipoAmbiente(bool& ok, const QString& codigo) {
+  return StrToEnum<TFiscTipoAmbiente>(ok, codigo);
+}
 
 }  // namespace tarvo

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "engine/comum/ErroFiscal.h"
 #include "engine/config/TiposConfiguracao.h"
 
 #include <QString>
-
-#include <array>
 
 // Enumerations of the CT-e model and their converters to and from the layout codes.
 namespace tarvo::cte {
@@ -45,79 +42,43 @@ enum class TpcteProcEmi { peAplicativoContribuinte, peAvulsaFisco, peAvulsaContr
 enum class TIndicador { tiSim, tiNao };
 enum class TpcteTipoFretamento { tfNenhum, tfEventual, tfContinuo };
 
-// Layout codes of each enumeration, in the order of its values.
-template <class E>
-struct CodigosEnum;
-
-#define TARVO_CODIGOS(E, NOME, ...)                                                      \
-  template <>                                                                            \
-  struct CodigosEnum<E> {                                                                \
-    static constexpr const char* nome = NOME;                                            \
-    static constexpr auto codigos = std::to_array<const char*>({__VA_ARGS__});           \
-  };
-
-TARVO_CODIGOS(TModeloCTe, "modelo", "57", "64", "67", "57")
-TARVO_CODIGOS(TVersaoCTe, "versão", "2.00", "3.00", "4.00")
-TARVO_CODIGOS(TFiscTipoEmissao, "tpEmis", "1", "2", "3", "4", "5", "6", "7", "8", "9")
-TARVO_CODIGOS(TFiscTipoAmbiente, "tpAmb", "1", "2")
-TARVO_CODIGOS(TpcteFormaPagamento, "forPag", "0", "1", "2")
-TARVO_CODIGOS(TpcteTipoCTe, "tpCTe", "0", "1", "2", "3", "5", "6")
-TARVO_CODIGOS(TpcteTipoServico, "tpServ", "0", "1", "2", "3", "4", "6", "7", "8", "9")
-TARVO_CODIGOS(TpcteRetira, "retira", "0", "1")
-TARVO_CODIGOS(TpcteTomador, "toma", "0", "1", "2", "3", "4")
-TARVO_CODIGOS(TpcteTipoDataPeriodo, "tpPer", "0", "1", "2", "3", "4")
-TARVO_CODIGOS(TpcteTipoHorarioIntervalo, "tpHor", "0", "1", "2", "3", "4")
-TARVO_CODIGOS(TpcteTipoDocumento, "tpDoc", "00", "10", "59", "65", "99")
-TARVO_CODIGOS(TpcteTipoDocumentoAnterior, "tpDoc", "07", "08", "09", "10", "11", "12", "13")
-TARVO_CODIGOS(UnidMed, "cUnid", "00", "01", "02", "03", "04", "05")
-TARVO_CODIGOS(TpcteRspSeg, "respSeg", "0", "1", "2", "3", "4", "5")
-TARVO_CODIGOS(TpcteModal, "modal", "01", "02", "03", "04", "05", "06")
-TARVO_CODIGOS(TpcteDirecao, "direc", "N", "L", "S", "O")
-TARVO_CODIGOS(TpcteTipoNavegacao, "tpNav", "0", "1")
-TARVO_CODIGOS(TpcteLotacao, "lota", "0", "1")
-TARVO_CODIGOS(TpcteTipoPropriedade, "tpProp", "P", "T")
-TARVO_CODIGOS(TpcteTipoVeiculo, "tpVeic", "0", "1")
-TARVO_CODIGOS(TpcteTipoRodado, "tpRod", "00", "01", "02", "03", "04", "05", "06")
-TARVO_CODIGOS(TpcteTipoCarroceria, "tpCar", "00", "01", "02", "03", "04", "05")
-TARVO_CODIGOS(TpcteProp, "tpProp", "0", "1", "2")
-TARVO_CODIGOS(TCSTIcms, "CST", "00", "20", "40", "41", "45", "51", "60", "90", "90", "SN")
-TARVO_CODIGOS(TpcteIndIEToma, "indIEToma", "1", "2", "9")
-TARVO_CODIGOS(TCRT, "CRT", "", "1", "2", "3", "4")
-TARVO_CODIGOS(TpcteTipoImpressao, "tpImp", "1", "2")
-TARVO_CODIGOS(TpcteProcEmi, "procEmi", "0", "1", "2", "3")
-TARVO_CODIGOS(TIndicador, "indicador", "1", "0")
-TARVO_CODIGOS(TpcteTipoFretamento, "tpFretamento", "0", "1", "2")
-
-#undef TARVO_CODIGOS
-
-template <class E>
-QString EnumToStr(E valor) {
-  return QString::fromLatin1(CodigosEnum<E>::codigos[static_cast<std::size_t>(valor)]);
-}
-
-// The value whose code is `codigo` (trimmed); ok false (and the first value) when none.
-template <class E>
-E StrToEnum(bool& ok, const QString& codigo) {
-  const QString c = codigo.trimmed();
-  const auto& codigos = CodigosEnum<E>::codigos;
-  for (std::size_t i = 0; i < codigos.size(); ++i)
-    if (c == QLatin1String(codigos[i])) {
-      ok = true;
-      return static_cast<E>(i);
-    }
-  ok = false;
-  return static_cast<E>(0);
-}
-
-// As above, raising the conversion error for a code the layout does not know.
-template <class E>
-E StrToEnum(const QString& codigo) {
-  bool ok = false;
-  const E valor = StrToEnum<E>(ok, codigo);
-  if (!ok)
-    throw EFiscException(QStringLiteral("Valor inválido para %1: \"%2\"")
-                             .arg(QLatin1String(CodigosEnum<E>::nome), codigo));
-  return valor;
-}
+// The enumerations' conversions live in namespace tarvo; names from it stay usable here.
+using tarvo::EnumToStr;
+using tarvo::StrToEnum;
 
 }  // namespace tarvo::cte
+
+// Layout codes of each enumeration, in the order of its values.
+namespace tarvo {
+
+TARVO_CODIGOS_ENUM(cte::TModeloCTe, "modelo", "57", "64", "67", "57")
+TARVO_CODIGOS_ENUM(cte::TVersaoCTe, "versão", "2.00", "3.00", "4.00")
+TARVO_CODIGOS_ENUM(cte::TpcteFormaPagamento, "forPag", "0", "1", "2")
+TARVO_CODIGOS_ENUM(cte::TpcteTipoCTe, "tpCTe", "0", "1", "2", "3", "5", "6")
+TARVO_CODIGOS_ENUM(cte::TpcteTipoServico, "tpServ", "0", "1", "2", "3", "4", "6", "7", "8", "9")
+TARVO_CODIGOS_ENUM(cte::TpcteRetira, "retira", "0", "1")
+TARVO_CODIGOS_ENUM(cte::TpcteTomador, "toma", "0", "1", "2", "3", "4")
+TARVO_CODIGOS_ENUM(cte::TpcteTipoDataPeriodo, "tpPer", "0", "1", "2", "3", "4")
+TARVO_CODIGOS_ENUM(cte::TpcteTipoHorarioIntervalo, "tpHor", "0", "1", "2", "3", "4")
+TARVO_CODIGOS_ENUM(cte::TpcteTipoDocumento, "tpDoc", "00", "10", "59", "65", "99")
+TARVO_CODIGOS_ENUM(cte::TpcteTipoDocumentoAnterior, "tpDoc", "07", "08", "09", "10", "11", "12", "13")
+TARVO_CODIGOS_ENUM(cte::UnidMed, "cUnid", "00", "01", "02", "03", "04", "05")
+TARVO_CODIGOS_ENUM(cte::TpcteRspSeg, "respSeg", "0", "1", "2", "3", "4", "5")
+TARVO_CODIGOS_ENUM(cte::TpcteModal, "modal", "01", "02", "03", "04", "05", "06")
+TARVO_CODIGOS_ENUM(cte::TpcteDirecao, "direc", "N", "L", "S", "O")
+TARVO_CODIGOS_ENUM(cte::TpcteTipoNavegacao, "tpNav", "0", "1")
+TARVO_CODIGOS_ENUM(cte::TpcteLotacao, "lota", "0", "1")
+TARVO_CODIGOS_ENUM(cte::TpcteTipoPropriedade, "tpProp", "P", "T")
+TARVO_CODIGOS_ENUM(cte::TpcteTipoVeiculo, "tpVeic", "0", "1")
+TARVO_CODIGOS_ENUM(cte::TpcteTipoRodado, "tpRod", "00", "01", "02", "03", "04", "05", "06")
+TARVO_CODIGOS_ENUM(cte::TpcteTipoCarroceria, "tpCar", "00", "01", "02", "03", "04", "05")
+TARVO_CODIGOS_ENUM(cte::TpcteProp, "tpProp", "0", "1", "2")
+TARVO_CODIGOS_ENUM(cte::TCSTIcms, "CST", "00", "20", "40", "41", "45", "51", "60", "90", "90", "SN")
+TARVO_CODIGOS_ENUM(cte::TpcteIndIEToma, "indIEToma", "1", "2", "9")
+TARVO_CODIGOS_ENUM(cte::TCRT, "CRT", "", "1", "2", "3", "4")
+TARVO_CODIGOS_ENUM(cte::TpcteTipoImpressao, "tpImp", "1", "2")
+TARVO_CODIGOS_ENUM(cte::TpcteProcEmi, "procEmi", "0", "1", "2", "3")
+TARVO_CODIGOS_ENUM(cte::TIndicador, "indicador", "1", "0")
+TARVO_CODIGOS_ENUM(cte::TpcteTipoFretamento, "tpFretamento", "0", "1", "2")
+
+}  // namespace tarvo
