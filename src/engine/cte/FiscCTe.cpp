@@ -45,6 +45,11 @@ void Conhecimento::setXMLOriginal(const QString& xml) {
     xmlAssinado_.clear();
 }
 
+const QString& Conhecimento::XMLAssinado() {
+  if (xmlAssinado_.isEmpty()) Assinar();
+  return xmlAssinado_;
+}
+
 bool Conhecimento::Cancelado() const {
   const int c = CTe.procCTe.cStat;
   return c == 101 || c == 151 || c == 155;
@@ -191,7 +196,7 @@ bool TConhecimentos::VerificarAssinatura(QString& erros) {
   bool ok = true;
   for (auto& c : itens_) {
     QString motivo;
-    const QString xml = c->XMLAssinado().isEmpty() ? c->XMLOriginal() : c->XMLAssinado();
+    const QString xml = c->Assinado() ? c->XMLAssinado() : c->XMLOriginal();
     if (fisc_->VerificadorAssinatura && fisc_->VerificadorAssinatura(xml, ElementoDocumento(c->CTe), motivo)) continue;
     c->ErroValidacao = motivo.isEmpty() ? QStringLiteral("Nenhum verificador de assinatura configurado") : motivo;
     erros += c->ErroValidacao + QStringLiteral("\r\n");

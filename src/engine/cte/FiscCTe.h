@@ -35,7 +35,9 @@ class Conhecimento {
   const QString& XMLOriginal() const { return xmlOriginal_; }
   // Also sets XMLAssinado when the text holds a signature, clears it otherwise.
   void setXMLOriginal(const QString& xml);
-  const QString& XMLAssinado() const { return xmlAssinado_; }
+  // The signed XML; reading it signs the document when it is still empty.
+  const QString& XMLAssinado();
+  bool Assinado() const { return !xmlAssinado_.isEmpty(); }
   // Loads an XML text into the model.
   void setXML(const QString& xml) { LerXML(xml); }
 

@@ -98,7 +98,7 @@ TEST_F(Escritor, CodigoNumericoGeradoOuMantido) {
 TEST_F(Escritor, AssinaturaSoQuandoAssinadoEQRCodeAntes) {
   const QString semAssinatura = doc().GerarXML();
   EXPECT_FALSE(semAssinatura.contains(QStringLiteral("<Signature")));
-  EXPECT_TRUE(doc().XMLAssinado().isEmpty());
+  EXPECT_FALSE(doc().Assinado());
 
   fisc.GeradorQRCode = [](const TCTe& c) {
     return QStringLiteral("https://dfe-portal.svrs.rs.gov.br/cte/qrCode?chCTe=%1&tpAmb=2").arg(c.infCTe.Id.mid(3));
@@ -123,7 +123,7 @@ TEST_F(Escritor, AssinaturaSoQuandoAssinadoEQRCodeAntes) {
   Conhecimento& alheio = outra.Conhecimentos.Add();
   teste::PreencheCTeRodoviario(alheio.CTe);
   EXPECT_THROW(alheio.Assinar(), EFiscException);
-  EXPECT_TRUE(alheio.XMLAssinado().isEmpty());
+  EXPECT_FALSE(alheio.Assinado());
 }
 
 TEST_F(Escritor, ProtocoloFazOWrapperProcessado) {

@@ -165,3 +165,14 @@ TEST(Conhecimento, ConversoresDeCodigo) {
     EXPECT_EQ(e.mensagem(), QStringLiteral("Valor inválido para retira: \"S\""));
   }
 }
+
+TEST(Conhecimento, LerOXmlAssinadoAssinaQuandoVazio) {
+  QTemporaryDir home;
+  TFiscCTe fisc(home.path());
+  teste::ConfiguraComponente(fisc);
+  Conhecimento& c = fisc.Conhecimentos.Add();
+  teste::PreencheCTeRodoviario(c.CTe);
+  EXPECT_FALSE(c.Assinado());
+  EXPECT_TRUE(c.XMLAssinado().contains(QStringLiteral("<SignatureValue>")));
+  EXPECT_TRUE(c.Assinado());
+}
