@@ -237,3 +237,14 @@ TEST_F(Escritor, HashDoResponsavelTecnico) {
                                            QStringLiteral("</hashCSRT></infRespTec>")));
   EXPECT_NO_THROW(doc().Validar()) << doc().ErroValidacaoCompleto.toStdString();
 }
+
+TEST_F(Escritor, XmlIdentadoContinuaValidoEAssinado) {
+  fisc.Configuracoes.Geral.IdentarXML = true;
+  const QString gerado = doc().GerarXML();
+  EXPECT_TRUE(gerado.contains(QStringLiteral("\n  <infCte Id=\"CTe"))) << gerado.toStdString();
+  EXPECT_TRUE(gerado.contains(QStringLiteral("\n      <cUF>35</cUF>")));
+  const QString xml = doc().XMLAssinado();
+  EXPECT_NO_THROW(doc().Validar()) << doc().ErroValidacaoCompleto.toStdString();
+  const teste::ResultadoProcesso xmlsec = teste::VerificaComXmlsec(xml, QStringLiteral("infCte"));
+  EXPECT_EQ(xmlsec.codigo, 0) << xmlsec.saida.toStdString();
+}
