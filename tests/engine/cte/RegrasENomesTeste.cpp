@@ -176,3 +176,24 @@ TEST(Conhecimento, LerOXmlAssinadoAssinaQuandoVazio) {
   EXPECT_TRUE(c.XMLAssinado().contains(QStringLiteral("<SignatureValue>")));
   EXPECT_TRUE(c.Assinado());
 }
+
+TEST(Conhecimento, VerificarAssinaturaAcusaAlteracao) {
+  QTemporaryDir home;
+  TFiscCTe fisc(home.path());
+  teste::ConfiguraComponente(fisc);
+  QString erros;
+  EXPECT_FALSE(fisc.Conhecimentos.VerificarAssinatura(erros));
+  EXPECT_EQ(erros, QStringLiteral("Nenhum CTe carregado"));
+
+  Conhecimento& c = fisc.Conhecimentos.Add();
+  teste::PreencheCTeRodoviario(c.CTe);
+  const QString assinado = c.XMLAssinado();
+  EXPECT_TRUE(fisc.Conhecimentos.VerificarAssinatura(erros)) << erros.toStdString();
+  QString alterado = assinado;
+  alterado.replace(QStringLiteral("<vTPrest>1500.50</vTPrest>"), QStringLiteral("<vTPrest>1.50</vTPrest>"));
+  ASSERT_NE(alterado, assinado);
+  c.setXMLOriginal(alterado);
+  EXPECT_FALSE(fisc.Conhecimentos.VerificarAssinatura(erros));
+  EXPECT_FALSE(c.ErroValidacao.isEmpty());
+  EXPECT_EQ(erros, c.ErroValidacao + QStringLiteral("\r\n"));
+}
