@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/cte/FiscCTe.h"
+#include "engine/impressao/EventoCTe.h"
+#include "engine/impressao/RelatorioDACTe.h"
+#include "engine/impressao/TFiscDFeReport.h"
+
+#include <QIODevice>
+#include <QString>
+
+namespace tarvo::impressao {
+
+// The DACTE and DACTE OS of the documents of a CT-e component and the printed
+// CT-e events, on the preview, the printer or in PDF files.
+class TFiscCTeDACTEClass : public TFiscDFeReport {
+ public:
+  explicit TFiscCTeDACTEClass(const QString& pastaBase) : TFiscDFeReport(pastaBase) {}
+
+  // The component whose documents are printed.
+  cte::TFiscCTe* FiscCTe = nullptr;
+
+  TFiscTamanhoPapel TamanhoPapel = TFiscTamanhoPapel::tpA4;
+  bool ImprimirHoraSaida = false;
+  QString ImprimirHoraSaida_Hora;
+  bool Cancelada = false;
+  bool EPECEnviado = false;
+  QString Protocolo;
+
+  // One report per document: the given one, or every document loaded.
+  void ImprimirDACTe(const cte::Conhecimento* documento = nullptr);
+  // One PDF per document, named key + "-cte.pdf" (or NomeDocumento); ArquivoPDF keeps the last name.
+  void ImprimirDACTePDF(const cte::Conhecimento* documento = nullptr);
+  // The DACTE of the document (the first loaded when none) into the stream.
+  void ImprimirDACTePDF(QIODevice* stream, const cte::Conhecimento* documento = nullptr);
+
+  // One report per event; the event's CT-e, when loaded, fills its document block.
+  void ImprimirEVENTO(const TEventoCTe& eventos);
+  // One PDF per event, named the event Id digits + "-procEventoCTe.pdf"; ArquivoPDF lists them.
+  void ImprimirEVENTOPDF(const TEventoCTe& eventos);
+
+ private:
+  QList<const cte::Conhecimento*> documentos(const cte::Conhecimento* documento) const;
+  OpcoesDACTe opcoes() const;
+  const cte::TCTe* cteDoEvento(const TItemEvento& evento) const;
+};
+
+}  // namespace tarvo::impressao

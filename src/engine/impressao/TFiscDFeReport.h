@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/impressao/Relatorio.h"
+#include "engine/impressao/Visualizador.h"
+
+#include <QIODevice>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+namespace tarvo::impressao {
+
+struct TCasasDecimais {
+  int qCom = 2;    // quantities
+  int vUnCom = 2;  // unit values
+  QString MaskqCom = QStringLiteral(",0.00");
+  QString MaskvUnCom = QStringLiteral(",0.00");
+};
+
+// Settings and output shared by the report components of the documents: where
+// PDFs go, preview or direct printing, printer and copies, logo, footer texts
+// and margins (mm).
+class TFiscDFeReport {
+ public:
+  // pastaBase: the application's folder (PDF default folder and the folder of bare names).
+  explicit TFiscDFeReport(const QString& pastaBase);
+  virtual ~TFiscDFeReport() = default;
+
+  const QString& PathPDF() const { return pathPDF_; }
+  // A value naming a ".pdf" file is split into the folder and NomeDocumento.
+  void setPathPDF(const QString& caminho);
+  QString NomeDocumento;
+  bool MostraPreview = true;
+  bool MostraSetup = false;
+  int NumCopias() const { return numCopias_; }
+  void setNumCopias(int copias);  // negative values are ignored
+  QString Impressora;
+  QString Logo;  // a file path or the image data itself
+  QString Sistema = QStringLiteral("Tarvo");
+  QString Usuario, Site, Email;
+  double MargemSuperior = 8, MargemInferior = 8, MargemEsquerda = 6, MargemDireita = 5.1;
+  bool ExpandeLogoMarca = false;
+  TCasasDecimais CasasDecimais;
+  // Name of the last PDF written (several names separated by CRLF for events).
+  QString ArquivoPDF;
+
+  // The preview and printer dialog; the Qt windows unless replaced.
+  void setVisualizador(std::shared_ptr<Visualizador> visualizador) { visualizador_ = std::move(visualizador); }
+
+  // The logo as an image; null when there is none or it cannot be read.
+  QImage ImagemLogo() const;
+
+ protected:
+  // Preview (MostraPreview) or direct printing with the printer settings.
+  void Executa(Relatorio& relatorio);
+  // Writes the PDF named NomeDocumento, else nomePadrao, and returns its full path.
+  QString ExportaPDF(Relatorio& relatorio, const QString& nomePadrao);
+  // Writes the PDF into a stream ("AStream precisa estar definido" without one).
+  void ExportaPDF(Relatorio& relatorio, QIODevice* stream);
+
+ private:
+  QPageLayout layout(const Relatorio& relatorio) const;
+  void pinta(Relatorio& relatorio, QPagedPaintDevice& destino);
+  QString caminhoPDF(const QString& nomePadrao) const;
+
+  QString pastaBase_;
+  QString pathPDF_;
+  int numCopias_ = 1;
+  std::shared_ptr<Visualizador> visualizador_;
+};
+
+}  // namespace tarvo::impressao

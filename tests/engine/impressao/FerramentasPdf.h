@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+// Reading back the PDFs the reports write, with the poppler and zbar command-line tools.
+namespace tarvo::teste {
+
+// The text of the PDF (every page, in reading order).
+QString TextoPdf(const QString& pdf);
+// The text of one page (1-based).
+QString TextoPagina(const QString& pdf, int pagina);
+int PaginasPdf(const QString& pdf);
+// The contents of every barcode and QR code zbarimg finds on a page rendered at 300 dpi.
+QStringList CodigosPdf(const QString& pdf, int pagina = 1);
+
+// One word of a page with its box in points from the page's top-left corner.
+struct Palavra {
+  QString texto;
+  QRectF caixa;
+};
+QList<Palavra> PalavrasPdf(const QString& pdf, int pagina = 1);
+
+}  // namespace tarvo::teste
