@@ -1,7 +1,6 @@
 #include "engine/xml/DocumentoXml.h"
 
 #include <libxml/parser.h>
-#include <libxml/xmlsave.h>
 
 namespace tarvo::xml {
 
@@ -74,14 +73,6 @@ QString Atributo(xmlNodePtr no, const char* nome) {
   xmlChar* v = xmlGetProp(no, reinterpret_cast<const xmlChar*>(nome));
   QString r = QString::fromUtf8(reinterpret_cast<const char*>(v));
   xmlFree(v);
-  return r;
-}
-
-QByteArray Serializa(xmlDocPtr doc, xmlNodePtr no) {
-  xmlBufferPtr buf = xmlBufferCreate();
-  xmlNodeDump(buf, doc, no, 0, 0);
-  QByteArray r(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));
-  xmlBufferFree(buf);
   return r;
 }
 

@@ -37,7 +37,5 @@ QList<xmlNodePtr> Filhos(xmlNodePtr pai, const char* nome);
 xmlNodePtr Procura(xmlNodePtr no, const char* nome);
 QString Texto(xmlNodePtr no);
 QString Atributo(xmlNodePtr no, const char* nome);
-// The subtree serialized as text (namespace declarations of ancestors are not repeated).
-QByteArray Serializa(xmlDocPtr doc, xmlNodePtr no);
 
 }  // namespace tarvo::xml

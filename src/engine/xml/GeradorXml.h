@@ -78,10 +78,9 @@ class GeradorXml {
   const QString& Xml() const { return xml_; }
   const QStringList& ListaDeAlertas() const { return alertas_; }
 
-  // Text of a value as the field writer formats it (without size checks).
-  QString Formata(TFiscTipoCampo tipo, int min, const ValorCampo& valor, bool& vazio, QString& alerta) const;
-
  private:
+  // Text of a value by its type; `vazio` when it counts as not given.
+  QString Formata(TFiscTipoCampo tipo, int min, const ValorCampo& valor, bool& vazio, QString& alerta) const;
   // Formats, checks size and occurrence and records the alerts; the text to write.
   QString Verifica(TFiscTipoCampo tipo, const QString& id, const QString& tag, int min, int max, int ocorrencia,
                    const ValorCampo& valor, const QString& descricao, bool& vazio);

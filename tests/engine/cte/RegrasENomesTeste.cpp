@@ -197,3 +197,19 @@ TEST(Conhecimento, VerificarAssinaturaAcusaAlteracao) {
   EXPECT_FALSE(c.ErroValidacao.isEmpty());
   EXPECT_EQ(erros, c.ErroValidacao + QStringLiteral("\r\n"));
 }
+
+TEST(Conhecimento, PastasDeEventosEInutilizacoes) {
+  QTemporaryDir home;
+  TFiscCTe fisc(home.path());
+  TArquivosConfCTe& a = fisc.Configuracoes.Arquivos;
+  a.PathEvento = home.filePath(QStringLiteral("Eventos"));
+  a.PathInu = home.filePath(QStringLiteral("Inutilizadas"));
+  a.SepararPorAno = true;
+  const QDateTime data(QDate(2026, 3, 4), QTime(10, 0));
+  const QDir base(home.path());
+  EXPECT_EQ(base.relativeFilePath(a.GetPathEvento(QStringLiteral("CCe"), {}, {}, data)), "Eventos/2026");
+  EXPECT_EQ(base.relativeFilePath(a.GetPathInu({}, {}, data)), "Inutilizadas/2026");
+  a.AdicionarLiteral = true;
+  EXPECT_EQ(base.relativeFilePath(a.GetPathEvento(QStringLiteral("CCe"), {}, {}, data)), "Eventos/2026/Evento/CCe");
+  EXPECT_EQ(base.relativeFilePath(a.GetPathInu({}, {}, data)), "Inutilizadas/2026/Inu");
+}
