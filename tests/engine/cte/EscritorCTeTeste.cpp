@@ -248,3 +248,29 @@ TEST_F(Escritor, XmlIdentadoContinuaValidoEAssinado) {
   const teste::ResultadoProcesso xmlsec = teste::VerificaComXmlsec(xml, QStringLiteral("infCte"));
   EXPECT_EQ(xmlsec.codigo, 0) << xmlsec.saida.toStdString();
 }
+
+TEST_F(Escritor, ParCnpjCpfEParteEstrangeira) {
+  fisc.Configuracoes.Geral.setFormatoAlerta(QStringLiteral("%TAGNIVEL%|%ID%|%TAG%|%DESCRICAO%|%MSG%"));
+  struct Caso {
+    const char* documento;
+    int cPais;
+    const char* elemento;
+    const char* alertas;
+  };
+  const Caso casos[] = {
+      {"99.888.777/0001-00", 1058, "<rem><CNPJ>99888777000100</CNPJ>", ""},
+      {"12345678909", 1058, "<rem><CPF>12345678909</CPF>", ""},
+      {"99888777000101", 1058, "<rem><CNPJ>99888777000101</CNPJ>",
+       "%TAGNIVEL%|#001|CNPJ|CNPJ|Conteúdo inválido [99888777000101]"},
+      {"123456789", 1058, "<rem><CPF>00123456789</CPF>",
+       "%TAGNIVEL%|#001|CNPJ-CPF|CNPJ/CPF|Conteúdo inválido [123456789]"},
+      {"99888777000100", 2496, "<rem><CNPJ/>", ""},
+  };
+  for (const Caso& c : casos) {
+    doc().CTe.rem.CNPJCPF = QString::fromUtf8(c.documento);
+    doc().CTe.rem.ender.cPais = c.cPais;
+    const QString xml = doc().GerarXML();
+    EXPECT_TRUE(xml.contains(QString::fromUtf8(c.elemento))) << c.documento;
+    EXPECT_EQ(doc().Alertas.toStdString(), c.alertas) << c.documento;
+  }
+}
