@@ -45,7 +45,7 @@ TEST(LeitorCTe, AmostrasPublicas) {
     SCOPED_TRACE(c.arquivo);
     fisc.Conhecimentos.Clear();
     const QString caminho = amostra(QLatin1String(c.arquivo));
-    ASSERT_TRUE(fisc.Conhecimentos.LoadFromFile(caminho));
+    ASSERT_TRUE(fisc.Conhecimentos.LoadFromFile(caminho, true));
     ASSERT_EQ(fisc.Conhecimentos.Count(), 1);
     Conhecimento& doc = fisc.Conhecimentos[0];
     EXPECT_EQ(doc.NomeArq, caminho);
