@@ -45,22 +45,26 @@ ServicoLogin::Resultado ServicoLogin::Entrar(const QString& usuario, const QStri
             m_dm.interacao().ExibeMensagem(QStringLiteral("Senha Inválida"), tituloAplicacao(), QStringLiteral("INFO"));
             return Resultado::SenhaInvalida;
         }
-        Contexto& ctx = contexto();
-        ctx.vCodUsuario = consulta.valor(QStringLiteral("COD_USU")).toInt();
-        ctx.vNomeUsuario = consulta.valor(QStringLiteral("NOME_USU")).toString();
-        ctx.vNomeGrupo = consulta.valor(QStringLiteral("NOME_GRUPO")).toString();
+        const int codigo = consulta.valor(QStringLiteral("COD_USU")).toInt();
+        const QString nome = consulta.valor(QStringLiteral("NOME_USU")).toString();
+        const QString grupo = consulta.valor(QStringLiteral("NOME_GRUPO")).toString();
         consulta.fecha();
         m_dm.GravaIni(kArquivo, kSecao, usuario.trimmed(), kChave);
         transacao.commit();
+        Contexto& ctx = contexto();
+        ctx.vCodUsuario = codigo;
+        ctx.vNomeUsuario = nome;
+        ctx.vNomeGrupo = grupo;
         return Resultado::Entrou;
-    } catch (const db::ErroBanco& e) {
+    } catch (const std::exception& e) {
         try {
             transacao.rollback();
         } catch (const db::ErroBanco&) {
+            // The connection is gone: nothing is left to undo.
         }
         m_dm.interacao().ExibeMensagem(QStringLiteral("Erro ao Selecionar o Usuário"),
                                        QStringLiteral("Erro: Emissor CT-e Veltrano"), QStringLiteral("ERRO"),
-                                       e.mensagem());
+                                       QString::fromUtf8(e.what()));
         return Resultado::Erro;
     }
 }

@@ -3,6 +3,9 @@
 #include "shell/ServicoLogin.h"
 #include "shell/ShellComBanco.h"
 
+#include <QDir>
+#include <QFile>
+
 using namespace tarvo;
 using Resultado = ServicoLogin::Resultado;
 
@@ -74,17 +77,29 @@ TEST_F(ServicoLoginTest, NomeESenhaConferidosExatamente)
     EXPECT_EQ(contexto().vCodUsuario, 5);
 }
 
-TEST_F(ServicoLoginTest, ErroDoBancoECancelamento)
+TEST_F(ServicoLoginTest, ErrosDoBancoEDoArquivoLocalECancelamento)
 {
     ServicoLogin login(*dm);
+    const QString ini = home.arquivo(QStringLiteral("cnfquiral.ini"));
+    ASSERT_TRUE(QFile::rename(ini, ini + QStringLiteral(".bak")));
+    ASSERT_TRUE(QDir().mkdir(ini));
+    EXPECT_EQ(login.Entrar(QStringLiteral("ADMIN"), QStringLiteral("s3nh4")), Resultado::Erro)
+        << "o último usuário não pôde ser lembrado";
+    ASSERT_TRUE(QDir().rmdir(ini));
+    ASSERT_TRUE(QFile::rename(ini + QStringLiteral(".bak"), ini));
+    EXPECT_FALSE(dm->TRPrinc().ativa());
+    EXPECT_EQ(contexto().vCodUsuario, 0);
+
     login.Cancelar();
     EXPECT_FALSE(dm->Conec().conectada());
     EXPECT_EQ(login.Entrar(QStringLiteral("ADMIN"), QStringLiteral("s3nh4")), Resultado::Erro);
-    ASSERT_EQ(operador.mensagens.size(), 1);
-    EXPECT_EQ(operador.mensagens[0].mensagem, QStringLiteral("Erro ao Selecionar o Usuário"));
-    EXPECT_EQ(operador.mensagens[0].titulo, QStringLiteral("Erro: Emissor CT-e Veltrano"));
-    EXPECT_EQ(operador.mensagens[0].tipo, QStringLiteral("ERRO"));
-    EXPECT_FALSE(operador.mensagens[0].detalhe.isEmpty());
+    ASSERT_EQ(operador.mensagens.size(), 2);
+    for (const auto& mensagem : operador.mensagens) {
+        EXPECT_EQ(mensagem.mensagem, QStringLiteral("Erro ao Selecionar o Usuário"));
+        EXPECT_EQ(mensagem.titulo, QStringLiteral("Erro: Emissor CT-e Veltrano"));
+        EXPECT_EQ(mensagem.tipo, QStringLiteral("ERRO"));
+        EXPECT_FALSE(mensagem.detalhe.isEmpty());
+    }
 }
 
 }  // namespace
