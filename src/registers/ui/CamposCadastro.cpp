@@ -1,0 +1,55 @@
+#include "registers/ui/CamposCadastro.h"
+
+#include "registers/CodigoRegistro.h"
+#include "shell/ui/EntradaMaiuscula.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+namespace tarvo::ui {
+
+QLineEdit* caixaMaiuscula(const QString& nome, int tamanho, QWidget* pai)
+{
+    auto* edit = new QLineEdit(pai);
+    edit->setObjectName(nome);
+    edit->setMaxLength(tamanho);
+    emMaiusculas(edit);
+    return edit;
+}
+
+QLineEdit* caixaCodigo(const QString& nome, QWidget* pai)
+{
+    auto* edit = new QLineEdit(pai);
+    edit->setObjectName(nome);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+QComboBox* comboOpcoes(const QString& nome, const QList<QPair<QString, QVariant>>& opcoes, QWidget* pai)
+{
+    auto* combo = new QComboBox(pai);
+    combo->setObjectName(nome);
+    for (const auto& [texto, valor] : opcoes)
+        combo->addItem(texto, valor);
+    return combo;
+}
+
+QComboBox* comboUF(const QString& nome, QWidget* pai)
+{
+    auto* combo = new QComboBox(pai);
+    combo->setObjectName(nome);
+    combo->addItems(SiglasUF());
+    return combo;
+}
+
+QDateEdit* caixaData(const QString& nome, QWidget* pai)
+{
+    auto* data = new QDateEdit(pai);
+    data->setObjectName(nome);
+    data->setCalendarPopup(true);
+    return data;
+}
+
+}  // namespace tarvo::ui
