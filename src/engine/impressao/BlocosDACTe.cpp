@@ -244,8 +244,8 @@ double Observacoes(Pagina& p, double y, double altura, const QStringList& linhas
   if (!mensagem.isEmpty()) f.marcaDagua(corpo, mensagem);
   double ly = corpo.y() + 0.5;
   for (const QString& l : linhas) {
-    f.texto(QRectF(1, ly, w - 2, kLinhaObservacao), l, pt, false, Qt::AlignLeft | Qt::AlignVCenter);
-    ly += kLinhaObservacao;
+    f.texto(QRectF(1, ly, w - 2, AlturaLinhaObservacao(pt)), l, pt, false, Qt::AlignLeft | Qt::AlignVCenter);
+    ly += AlturaLinhaObservacao(pt);
   }
   return y + altura;
 }

@@ -52,7 +52,8 @@ double ModalOS(Pagina& p, double y);
 // Lines of documents that fit in a documents block of that height.
 int LinhasDocumentos(double altura);
 double AlturaDocumentos(int linhas);
-inline constexpr double kLinhaObservacao = 3;
+// Height of one observation line at a font size.
+inline constexpr double AlturaLinhaObservacao(double pt) { return pt * 25.4 / 72 * 1.2; }
 
 }  // namespace tarvo::impressao::dacte
 

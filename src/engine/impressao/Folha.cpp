@@ -26,6 +26,9 @@ QFont Folha::fonte(double pt, bool negrito) const {
   f.setStyleHint(QFont::SansSerif);
   f.setPointSizeF(pt);
   f.setBold(negrito);
+  // No shaping: letters are never joined into ligatures ("fi"), so the text of the PDF can
+  // be searched and copied as written.
+  f.setStyleStrategy(QFont::PreferNoShaping);
   return f;
 }
 
@@ -62,7 +65,10 @@ void Folha::campo(const QRectF& r, const QString& rotulo, const QString& valor, 
   const double larguraRotulo = larguraTexto(rotulo, 5);
   texto(interno, rotulo, larguraRotulo > interno.width() ? std::max(3.5, 5 * interno.width() / larguraRotulo) : 5);
   const QRectF areaValor = interno.adjusted(0, 2.3, 0, 0);
-  texto(areaValor, valor, tamanhoQueCabe(areaValor, valor, pt, 5, negrito), negrito, alinhamento | Qt::AlignTop);
+  // A value of one line keeps to one line while a size of at least 5 pt allows it.
+  const double umaLinha = valor.contains(u'\n') ? 0 : pt * areaValor.width() / larguraTexto(valor, pt, negrito);
+  const double tamanho = umaLinha >= 5 ? std::min(pt, umaLinha) : tamanhoQueCabe(areaValor, valor, pt, 5, negrito);
+  texto(areaValor, valor, tamanho, negrito, alinhamento | Qt::AlignTop);
 }
 
 void Folha::texto(const QRectF& r, const QString& t, double pt, bool negrito, Qt::Alignment alinhamento) {

@@ -22,8 +22,10 @@ struct PlanoFolha {
   double alturaObservacoes = 0;
 };
 
-double alturaObservacoes(int linhas) { return kTitulo + linhas * kLinhaObservacao + 1; }
-int linhasObservacoes(double altura) { return std::max(0, int(std::floor((altura - kTitulo - 1) / kLinhaObservacao + 1e-6))); }
+double alturaObservacoes(int linhas, double pt) { return kTitulo + linhas * AlturaLinhaObservacao(pt) + 1; }
+int linhasObservacoes(double altura, double pt) {
+  return std::max(0, int(std::floor((altura - kTitulo - 1) / AlturaLinhaObservacao(pt) + 1e-6)));
+}
 
 // Takes up to n items from the front of a list.
 template <class T>
@@ -64,13 +66,13 @@ class Planejador {
     const double minimoObs = obs_.mensagem.isEmpty() ? 10 : 18;
     const double alturaDocs = os ? 0 : AlturaDocumentos(int(documentos.size()));
     QStringList linhas = f_.linhas(obs_.texto, f_.largura() - 2, pt);
-    if (alturaDocs + std::max(minimoObs, alturaObservacoes(int(linhas.size()))) > livre) {
+    if (alturaDocs + std::max(minimoObs, alturaObservacoes(int(linhas.size()), pt)) > livre) {
       pt = kPtObservacaoMinimo;
       linhas = f_.linhas(obs_.texto, f_.largura() - 2, pt);
     }
     QList<PlanoFolha> folhas;
     PlanoFolha primeira;
-    const double precisaObs = std::max(minimoObs, alturaObservacoes(int(linhas.size())));
+    const double precisaObs = std::max(minimoObs, alturaObservacoes(int(linhas.size()), pt));
     if (alturaDocs + precisaObs <= livre) {
       primeira.documentos = documentos;
       primeira.alturaDocumentos = alturaDocs;
@@ -82,7 +84,7 @@ class Planejador {
       // Observations first, as far as one line of documents leaves room; documents take the rest.
       const double minimoDocs = os ? 0 : AlturaDocumentos(1);
       primeira.alturaObservacoes = std::min(precisaObs, livre - minimoDocs);
-      primeira.observacoes = retiraObservacoes(linhas, linhasObservacoes(primeira.alturaObservacoes));
+      primeira.observacoes = retiraObservacoes(linhas, linhasObservacoes(primeira.alturaObservacoes, pt));
       if (!os) {
         primeira.alturaDocumentos = livre - primeira.alturaObservacoes;
         primeira.documentos = retiraDocumentos(documentos, LinhasDocumentos(primeira.alturaDocumentos));
@@ -100,14 +102,14 @@ class Planejador {
       PlanoFolha folha;
       double resta = livre;
       if (!documentos.isEmpty()) {
-        const double reservaObs = linhas.isEmpty() ? 0 : alturaObservacoes(2);
+        const double reservaObs = linhas.isEmpty() ? 0 : alturaObservacoes(2, pt);
         folha.alturaDocumentos = std::min(AlturaDocumentos(int(documentos.size())), resta - reservaObs);
         folha.documentos = retiraDocumentos(documentos, LinhasDocumentos(folha.alturaDocumentos));
         resta -= folha.alturaDocumentos;
       }
-      if (!linhas.isEmpty() && resta >= alturaObservacoes(2)) {
-        folha.alturaObservacoes = std::min(resta, alturaObservacoes(int(linhas.size())));
-        folha.observacoes = retiraObservacoes(linhas, linhasObservacoes(folha.alturaObservacoes));
+      if (!linhas.isEmpty() && resta >= alturaObservacoes(2, pt)) {
+        folha.alturaObservacoes = std::min(resta, alturaObservacoes(int(linhas.size()), pt));
+        folha.observacoes = retiraObservacoes(linhas, linhasObservacoes(folha.alturaObservacoes, pt));
       }
       folhas << folha;
     }

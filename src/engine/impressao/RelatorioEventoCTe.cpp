@@ -83,11 +83,11 @@ class Pintor {
     const QString serie = cte_ ? QString::number(cte_->ide.serie) : QString::number(chave.mid(22, 3).toInt());
     const QString numero = cte_ ? QString::number(cte_->ide.nCT) : QString::number(chave.mid(25, 9).toInt());
     const QString emissao = cte_ ? FormataDataHora(cte_->ide.dhEmi) : chave.mid(4, 2) + u'/' + QStringLiteral("20") + chave.mid(2, 2);
-    linha({{0.1, QStringLiteral("MODELO"), modelo},
-           {0.1, QStringLiteral("SÉRIE"), serie},
-           {0.15, QStringLiteral("NÚMERO"), numero},
-           {0.25, cte_ ? QStringLiteral("DATA DE EMISSÃO") : QStringLiteral("MÊS / ANO DA EMISSÃO"), emissao},
-           {0.4, QStringLiteral("CHAVE DE ACESSO"), FormataChaveAcesso(chave)}});
+    linha({{0.08, QStringLiteral("MODELO"), modelo},
+           {0.08, QStringLiteral("SÉRIE"), serie},
+           {0.12, QStringLiteral("NÚMERO"), numero},
+           {0.2, cte_ ? QStringLiteral("DATA DE EMISSÃO") : QStringLiteral("MÊS / ANO DA EMISSÃO"), emissao},
+           {0.52, QStringLiteral("CHAVE DE ACESSO"), FormataChaveAcesso(chave)}});
     if (!chave.isEmpty()) {
       DesenhaCode128(f_, QRectF(0, y_ + 1, f_.largura(), 15), chave);
       y_ += 17;
@@ -114,10 +114,10 @@ class Pintor {
             producao ? QStringLiteral("PRODUÇÃO") : QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL")},
            {0.25, QStringLiteral("DATA E HORA DO EVENTO"), FormataDataHora(i.dhEvento)},
            {0.25, QStringLiteral("AUTOR DO EVENTO"), documento::FormataCnpjCpf(i.CNPJ)}});
-    linha({{0.15, QStringLiteral("EVENTO"), QString::number(i.tpEvento)},
-           {0.35, QStringLiteral("DESCRIÇÃO DO EVENTO"), i.detEvento.descEvento},
-           {0.15, QStringLiteral("SEQUÊNCIA"), QString::number(i.nSeqEvento)},
-           {0.35, QStringLiteral("ID DO EVENTO"), i.Id}},
+    linha({{0.12, QStringLiteral("EVENTO"), QString::number(i.tpEvento)},
+           {0.3, QStringLiteral("DESCRIÇÃO DO EVENTO"), i.detEvento.descEvento},
+           {0.1, QStringLiteral("SEQUÊNCIA"), QString::number(i.nSeqEvento)},
+           {0.48, QStringLiteral("ID DO EVENTO"), i.Id}},
           6.5);
     const QString status = r.cStat == 0 ? QString() : QString::number(r.cStat) + QStringLiteral(" - ") + r.xMotivo;
     linha({{0.5, QStringLiteral("STATUS"), status},

@@ -44,7 +44,7 @@ void TFiscDFeReport::setNumCopias(int copias) {
 QImage TFiscDFeReport::ImagemLogo() const {
   const QString texto = Logo.trimmed();
   if (texto.isEmpty()) return {};
-  if (QFileInfo::exists(texto)) return QImage(texto);
+  if (!texto.contains(QChar(u'\0')) && QFileInfo::exists(texto)) return QImage(texto);
   QImage imagem;
   if (imagem.loadFromData(Logo.toLatin1())) return imagem;
   return {};

@@ -54,7 +54,10 @@ CenarioImpressao::CenarioImpressao() {
 
 Conhecimento& CenarioImpressao::Adiciona(const std::function<void(TCTe&)>& preenche) {
   Conhecimento& doc = fisc.Conhecimentos.Add();
-  preenche(doc.CTe);
+  if (preenche)
+    preenche(doc.CTe);
+  else
+    PreencheCTeRodoviario(doc.CTe);
   doc.GerarXML();
   doc.CTe.infCTeSupl.qrCodCTe =
       MontaQRCode(kUrlQRCode, doc.NumID(), doc.CTe.ide.tpAmb, doc.CTe.ide.tpEmis,

@@ -20,8 +20,9 @@ void PreencheTodosOsBlocos(cte::TCTe& c);
 struct CenarioImpressao {
   CenarioImpressao();
 
-  // Adds a document filled by `preenche`, generates its XML (key) and its QR code.
-  cte::Conhecimento& Adiciona(const std::function<void(cte::TCTe&)>& preenche);
+  // Adds a document filled by `preenche` (the example road CT-e when none), generates its
+  // XML (key) and its QR code.
+  cte::Conhecimento& Adiciona(const std::function<void(cte::TCTe&)>& preenche = {});
   // The path of a file in the PDF folder.
   QString Pdf(const QString& nome) const;
 

@@ -13,13 +13,8 @@ using namespace tarvo::teste;
 
 namespace {
 
-// pdftotext may break a long text anywhere a line ends: compare with every blank collapsed.
-QString simplifica(const QString& texto) {
-  return QString(texto).replace(u'\n', u' ').simplified();
-}
-
 void esperaTextos(const QString& texto, const QStringList& presentes, const QStringList& ausentes = {}) {
-  const QString t = simplifica(texto);
+  const QString t = Simplifica(texto);
   for (const QString& p : presentes) EXPECT_TRUE(t.contains(p)) << "falta: " << p.toStdString();
   for (const QString& a : ausentes) EXPECT_FALSE(t.contains(a)) << "sobra: " << a.toStdString();
 }
@@ -163,7 +158,7 @@ TEST(DACTe, AmostrasPublicas) {
     ASSERT_TRUE(cenario.fisc.Conhecimentos.LoadFromFile(amostras.filePath(arquivo)));
     const Conhecimento& doc = cenario.fisc.Conhecimentos[0];
     cenario.dacte.ImprimirDACTePDF();
-    const QString texto = simplifica(TextoPdf(cenario.dacte.ArquivoPDF));
+    const QString texto = Simplifica(TextoPdf(cenario.dacte.ArquivoPDF));
     EXPECT_TRUE(texto.contains(doc.CTe.emit.xNome.simplified()));
     EXPECT_TRUE(texto.contains(doc.NumID().left(4) + u' ' + doc.NumID().mid(4, 4)));
     const QStringList codigos = CodigosPdf(cenario.dacte.ArquivoPDF);

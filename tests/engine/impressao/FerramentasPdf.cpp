@@ -26,6 +26,8 @@ QString executa(const QString& programa, const QStringList& argumentos) {
 
 QString TextoPdf(const QString& pdf) { return executa(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}); }
 
+QString Simplifica(const QString& texto) { return QString(texto).replace(u'\n', u' ').simplified(); }
+
 QString TextoPagina(const QString& pdf, int pagina) {
   const QString n = QString::number(pagina);
   return executa(QStringLiteral("pdftotext"), {QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")});

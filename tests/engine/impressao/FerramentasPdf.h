@@ -10,6 +10,8 @@ namespace tarvo::teste {
 
 // The text of the PDF (every page, in reading order).
 QString TextoPdf(const QString& pdf);
+// pdftotext may break a long text wherever a line ends: every run of blanks becomes one space.
+QString Simplifica(const QString& texto);
 // The text of one page (1-based).
 QString TextoPagina(const QString& pdf, int pagina);
 int PaginasPdf(const QString& pdf);
