@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QPointer>
 #include <QTextStream>
 
 using namespace tarvo;
@@ -29,14 +30,17 @@ int executaJanelas(const QString& pasta)
 {
     ui::InteracaoJanela interacao;
     TDM dm(pasta, interacao);
-    const int saida = InicioAplicacao(dm).executa([&dm] {
+    QPointer<QWidget> avisoCarregamento;
+    const int saida = InicioAplicacao(dm).executa([&dm, &avisoCarregamento] {
         ui::TfrmLogin login(dm);
         login.exec();
+        avisoCarregamento = login.avisoCarregamento();
         return !login.fechaTudo();
     });
     if (saida >= 0)
         return saida;
     // Until the main window exists the program ends after the login.
+    delete avisoCarregamento.data();
     QTextStream(stdout) << "Usuário conectado: " << contexto().vNomeUsuario << "\n";
     return 0;
 }

@@ -124,6 +124,23 @@ void TfrmLogin::entrar()
     accept();
     if (selecionaEmpresa && !selecionaEmpresa())
         m_fechaTudo = true;
+    else
+        mostraAvisoCarregamento();
+}
+
+void TfrmLogin::mostraAvisoCarregamento()
+{
+    auto* aviso =
+        new QLabel(QStringLiteral("Aguarde... Carregando o Sistema!"), nullptr, Qt::Window | Qt::FramelessWindowHint);
+    aviso->setObjectName(QStringLiteral("frmAguarde"));
+    aviso->setAttribute(Qt::WA_DeleteOnClose);
+    aviso->setAlignment(Qt::AlignCenter);
+    aviso->setFixedSize(320, 80);
+    aviso->setStyleSheet(QStringLiteral("background: white; color: #1d3557; border: 2px solid #1d3557;"));
+    if (const QScreen* tela = screen())
+        aviso->move(tela->availableGeometry().center() - aviso->rect().center());
+    aviso->show();
+    m_aviso = aviso;
 }
 
 void TfrmLogin::cancelar()

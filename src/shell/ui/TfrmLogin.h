@@ -3,6 +3,7 @@
 #include "shell/ServicoLogin.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 class QLineEdit;
@@ -31,6 +32,10 @@ public:
     // Set when the program must end: login cancelled, Esc, or the company selection left.
     bool fechaTudo() const { return m_fechaTudo; }
 
+    // "Aguarde... Carregando o Sistema!", shown once a company was chosen; it outlives the
+    // login and is closed by whoever comes next (it frees itself when closed).
+    QWidget* avisoCarregamento() const { return m_aviso; }
+
     void reject() override;
 
 protected:
@@ -41,12 +46,14 @@ protected:
 private:
     void entrar();
     void cancelar();
+    void mostraAvisoCarregamento();
 
     ServicoLogin m_login;
     QLineEdit* m_usuario;
     QLineEdit* m_senha;
     QToolButton* m_entrar;
     QToolButton* m_cancelar;
+    QPointer<QWidget> m_aviso;
     bool m_podeFechar = false;
     bool m_fechaTudo = false;
 };

@@ -61,6 +61,16 @@ TEST_F(TfrmLoginTest, AdministradorEntraEAbreASelecaoDeEmpresa)
     EXPECT_FALSE(login->fechaTudo());
     EXPECT_EQ(contexto().vCodUsuario, 1);
     EXPECT_EQ(contexto().vNomeGrupo, QStringLiteral("SUPER GRUPO"));
+
+    QPointer<QWidget> aviso = login->avisoCarregamento();
+    ASSERT_FALSE(aviso.isNull());
+    EXPECT_TRUE(aviso->isVisible());
+    EXPECT_EQ(aviso->objectName(), QStringLiteral("frmAguarde"));
+    login.reset();
+    ASSERT_FALSE(aviso.isNull()) << "fica até a janela principal";
+    aviso->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(aviso.isNull());
 }
 
 TEST_F(TfrmLoginTest, UsuarioESenhaErradosMantemAJanela)
@@ -110,6 +120,7 @@ TEST_F(TfrmLoginTest, DesistenciasLigamOFechaTudo)
     QTest::mouseClick(terceiro.findChild<QToolButton*>(QStringLiteral("btnEntrar")), Qt::LeftButton);
     EXPECT_FALSE(terceiro.isVisible());
     EXPECT_TRUE(terceiro.fechaTudo()) << "seleção de empresa deixada com Sair";
+    EXPECT_EQ(terceiro.avisoCarregamento(), nullptr);
 }
 
 }  // namespace
