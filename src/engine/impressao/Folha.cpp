@@ -63,10 +63,11 @@ void Folha::campo(const QRectF& r, const QString& rotulo, const QString& valor, 
   const QRectF interno = r.adjusted(0.6, 0.3, -0.6, -0.3);
   // A long caption keeps to one line by getting smaller.
   const double larguraRotulo = larguraTexto(rotulo, 5);
-  texto(interno, rotulo, larguraRotulo > interno.width() ? std::max(3.5, 5 * interno.width() / larguraRotulo) : 5);
+  const double alvo = interno.width() * 0.95;  // room for rounding at small sizes
+  texto(interno, rotulo, larguraRotulo > alvo ? std::max(3.5, 5 * alvo / larguraRotulo) : 5);
   const QRectF areaValor = interno.adjusted(0, 2.3, 0, 0);
   // A value of one line keeps to one line while a size of at least 5 pt allows it.
-  const double umaLinha = valor.contains(u'\n') ? 0 : pt * areaValor.width() / larguraTexto(valor, pt, negrito);
+  const double umaLinha = valor.contains(u'\n') ? 0 : pt * areaValor.width() * 0.95 / larguraTexto(valor, pt, negrito);
   const double tamanho = umaLinha >= 5 ? std::min(pt, umaLinha) : tamanhoQueCabe(areaValor, valor, pt, 5, negrito);
   texto(areaValor, valor, tamanho, negrito, alinhamento | Qt::AlignTop);
 }

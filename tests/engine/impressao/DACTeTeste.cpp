@@ -168,3 +168,17 @@ TEST(DACTe, AmostrasPublicas) {
     }
   }
 }
+
+// A5 is printed in landscape, the only A5 form of the DACTE; the barcodes still read.
+TEST(DACTe, A5Paisagem) {
+  CenarioImpressao cenario;
+  Conhecimento& doc = cenario.Adiciona(PreencheTodosOsBlocos);
+  cenario.dacte.TamanhoPapel = impressao::TFiscTamanhoPapel::tpA5;
+  cenario.dacte.ImprimirDACTePDF();
+  const QSizeF pagina = TamanhoPaginaPdf(cenario.dacte.ArquivoPDF);
+  EXPECT_NEAR(pagina.width(), 210 * 72 / 25.4, 1);
+  EXPECT_NEAR(pagina.height(), 148 * 72 / 25.4, 1);
+  const QStringList codigos = CodigosPdf(cenario.dacte.ArquivoPDF);
+  EXPECT_TRUE(codigos.contains(doc.NumID()));
+  EXPECT_TRUE(codigos.contains(doc.CTe.infCTeSupl.qrCodCTe));
+}

@@ -38,6 +38,12 @@ int PaginasPdf(const QString& pdf) {
   return paginas.match(executa(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
 }
 
+QSizeF TamanhoPaginaPdf(const QString& pdf) {
+  static const QRegularExpression tamanho(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"));
+  const auto m = tamanho.match(executa(QStringLiteral("pdfinfo"), {pdf}));
+  return {m.captured(1).toDouble(), m.captured(2).toDouble()};
+}
+
 QStringList CodigosPdf(const QString& pdf, int pagina) {
   QTemporaryDir pasta;
   const QString n = QString::number(pagina);

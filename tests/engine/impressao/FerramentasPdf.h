@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,8 @@ QString Simplifica(const QString& texto);
 // The text of one page (1-based).
 QString TextoPagina(const QString& pdf, int pagina);
 int PaginasPdf(const QString& pdf);
+// Width and height of the first page in points.
+QSizeF TamanhoPaginaPdf(const QString& pdf);
 // The contents of every barcode and QR code zbarimg finds on a page rendered at 300 dpi.
 QStringList CodigosPdf(const QString& pdf, int pagina = 1);
 
