@@ -68,6 +68,15 @@ QString CortaElemento(const QString& xml, const QString& elemento)
     return xml.mid(inicio, fim + fecha.size() - inicio);
 }
 
+QString ElementoComNamespace(const QString& elemento, const QString& nome, const QString& ns)
+{
+    const qsizetype fimTag = elemento.indexOf(u'>');
+    if (elemento.isEmpty() || fimTag < 0 || elemento.left(fimTag).contains(QStringLiteral("xmlns=")))
+        return elemento;
+    const qsizetype depoisDoNome = 1 + nome.size();
+    return elemento.left(depoisDoNome) + QStringLiteral(" xmlns=\"") + ns + u'"' + elemento.mid(depoisDoNome);
+}
+
 QString SemDeclaracao(const QString& xml)
 {
     QString texto = xml.trimmed();

@@ -26,6 +26,9 @@ QString CortaElemento(const QString& xml, const QString& elemento);
 // namespace with `versao`, holding the signed document and then its protocol; UTF-8 declaration.
 QString MontaProcessado(const QString& elementoDocumento, const QString& documentoAssinado, const QString& protCTe,
                         const QString& versao);
+// The element cut out of a processed wrapper inherits its namespace: declares it on the element
+// when the opening tag has no default namespace of its own.
+QString ElementoComNamespace(const QString& elemento, const QString& nome, const QString& ns);
 // Text without its XML declaration.
 QString SemDeclaracao(const QString& xml);
 

@@ -130,7 +130,9 @@ void TCTeRecepcao::DefinirDadosMsg()
                    QString::number(n));
         }
         cte::Conhecimento& doc = docs.Items(0);
-        MsgParaSalvar = CortaElemento(doc.Assinado() ? doc.XMLAssinado() : doc.XMLOriginal(), elemento);
+        MsgParaSalvar =
+            ElementoComNamespace(CortaElemento(doc.Assinado() ? doc.XMLAssinado() : doc.XMLOriginal(), elemento),
+                                 elemento, componente_.NamespaceURI());
         DadosMsg = QString::fromLatin1(CompactaGZip(MsgParaSalvar.toUtf8()).toBase64());
     } else {
         QString lote = QStringLiteral("<enviCTe xmlns=\"") + componente_.NamespaceURI() +
@@ -138,7 +140,9 @@ void TCTeRecepcao::DefinirDadosMsg()
                        QString::number(Lote) + QStringLiteral("</idLote>");
         for (int i = 0; i < n; ++i) {
             cte::Conhecimento& doc = docs.Items(i);
-            lote += CortaElemento(doc.Assinado() ? doc.XMLAssinado() : doc.XMLOriginal(), elemento);
+            lote +=
+                ElementoComNamespace(CortaElemento(doc.Assinado() ? doc.XMLAssinado() : doc.XMLOriginal(), elemento),
+                                     elemento, componente_.NamespaceURI());
         }
         DadosMsg = lote + QStringLiteral("</enviCTe>");
     }

@@ -147,7 +147,8 @@ void TDFeWebService::GerarException(const QString& mensagem, const std::exceptio
 
 void TDFeWebService::Inicializar()
 {
-    Clear();
+    // The request and the reply only: what the caller set for this run (key, lot) stays.
+    TDFeWebService::Clear();
     AlterarStatus(true);
     DefinirURL();
     if (URL.isEmpty())
