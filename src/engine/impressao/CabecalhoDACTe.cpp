@@ -47,6 +47,8 @@ void emitente(Pagina& p, const QRectF& r) {
   linhas << QStringLiteral("CNPJ: ") + documento::FormataCnpjCpf(e.CNPJ);
   linhas << QStringLiteral("INSCRIÇÃO ESTADUAL: ") + e.IE;
   linhas << QStringLiteral("TELEFONE: ") + FormataFone(end.fone);
+  for (const QString& extra : {p.op.Site, p.op.Email})
+    if (!extra.isEmpty()) linhas << extra;
   const QRectF resto(texto.x(), texto.y() + alturaNome + 0.5, texto.width(), texto.height() - alturaNome - 0.5);
   const QString corpo = linhas.join(u'\n');
   f.texto(resto, corpo, f.tamanhoQueCabe(resto, corpo, 6.5, 5));

@@ -17,7 +17,7 @@ struct OpcoesDACTe {
   QString Protocolo;  // replaces the document's protocol when set
   QImage Logo;
   bool ExpandeLogoMarca = false;
-  QString Sistema, Usuario;
+  QString Sistema, Usuario, Site, Email;
   bool ImprimirHoraSaida = false;
   QString HoraSaida;
   int CasasQuantidade = 2;

@@ -8,20 +8,13 @@
 
 namespace tarvo::impressao {
 
+using namespace tarvo::eventos;
+
 namespace {
 
 constexpr double kTitulo = 4;
 constexpr double kCampo = 8;
 constexpr double kRodape = 4;
-
-// The fixed conditions of use of the correction letter, when the event does not carry them.
-const QString kCondicoesUso = QStringLiteral(
-    "A Carta de Correcao e disciplinada pelo Art. 58-B do CONVENIO/SINIEF 06/89: Fica permitida a utilizacao de "
-    "carta de correcao, para regularizacao de erro ocorrido na emissao de documentos fiscais relativos a prestacao "
-    "de servico de transporte, desde que o erro nao esteja relacionado com: I - as variaveis que determinam o valor "
-    "do imposto tais como: base de calculo, aliquota, diferenca de preco, quantidade, valor da prestacao;II - a "
-    "correcao de dados cadastrais que implique mudanca do emitente, tomador, remetente ou do destinatario;III - a "
-    "data de emissao ou de saida.");
 
 struct Celula {
   double largura;
@@ -38,13 +31,13 @@ class Pintor {
     titulo();
     documento();
     evento();
-    if (e_.InfEvento.tpEvento == kEventoCCe) correcao();
-    if (e_.InfEvento.tpEvento == kEventoCancelamento) cancelamento();
+    if (e_.InfEvento.tpEvento == TFiscTipoEvento::teCCe) correcao();
+    if (e_.InfEvento.tpEvento == TFiscTipoEvento::teCancelamento) cancelamento();
     rodape();
   }
 
  private:
-  bool cce() const { return e_.InfEvento.tpEvento == kEventoCCe; }
+  bool cce() const { return e_.InfEvento.tpEvento == TFiscTipoEvento::teCCe; }
 
   void linha(std::initializer_list<Celula> celulas, double pt = 7) {
     double x = 0;
@@ -114,7 +107,7 @@ class Pintor {
             producao ? QStringLiteral("PRODUÇÃO") : QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL")},
            {0.25, QStringLiteral("DATA E HORA DO EVENTO"), FormataDataHora(i.dhEvento)},
            {0.25, QStringLiteral("AUTOR DO EVENTO"), documento::FormataCnpjCpf(i.CNPJ)}});
-    linha({{0.12, QStringLiteral("EVENTO"), QString::number(i.tpEvento)},
+    linha({{0.12, QStringLiteral("EVENTO"), TipoEventoToStr(i.tpEvento)},
            {0.3, QStringLiteral("DESCRIÇÃO DO EVENTO"), i.detEvento.descEvento},
            {0.1, QStringLiteral("SEQUÊNCIA"), QString::number(i.nSeqEvento)},
            {0.48, QStringLiteral("ID DO EVENTO"), i.Id}},
@@ -135,12 +128,12 @@ class Pintor {
   }
 
   void correcao() {
-    const QString condicoes = e_.InfEvento.detEvento.xCondUso.isEmpty() ? kCondicoesUso : e_.InfEvento.detEvento.xCondUso;
-    caixaDeTexto(QStringLiteral("CONDIÇÕES DE USO"), condicoes);
+    caixaDeTexto(QStringLiteral("CONDIÇÕES DE USO"), kCondicaoUsoCCe);
     y_ += 2;
     faixa(QStringLiteral("CORREÇÕES A SEREM CONSIDERADAS"));
     cabecalhoTabela();
     for (const TInfCorrecao& c : e_.InfEvento.detEvento.infCorrecao) {
+      if (c.grupoAlterado.isEmpty() && c.campoAlterado.isEmpty() && c.valorAlterado.isEmpty()) continue;
       const double alturaLinha = std::max(4.0, f_.alturaTexto(c.valorAlterado, larguraValor() - 2, 6.5) + 1);
       if (y_ + alturaLinha > f_.altura() - kRodape) {
         rodape();
@@ -197,19 +190,20 @@ class Pintor {
 
 }  // namespace
 
-QString TituloEvento(int tpEvento) {
-  switch (tpEvento) {
-    case 110110: return QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA");
-    case 110111: return QStringLiteral("CANCELAMENTO");
-    case 110113: return QStringLiteral("EVENTO PRÉVIO DE EMISSÃO EM CONTINGÊNCIA - EPEC");
-    case 110160: return QStringLiteral("REGISTROS DO MULTIMODAL");
-    case 110170: return QStringLiteral("INFORMAÇÕES DA GTV");
-    case 110180: return QStringLiteral("COMPROVANTE DE ENTREGA");
-    case 110181: return QStringLiteral("CANCELAMENTO DO COMPROVANTE DE ENTREGA");
-    case 110190: return QStringLiteral("INSUCESSO NA ENTREGA");
-    case 110191: return QStringLiteral("CANCELAMENTO DO INSUCESSO NA ENTREGA");
-    case 610110: return QStringLiteral("PRESTAÇÃO DE SERVIÇO EM DESACORDO");
-    case 610111: return QStringLiteral("CANCELAMENTO DA PRESTAÇÃO DE SERVIÇO EM DESACORDO");
+QString TituloEvento(TFiscTipoEvento tipo) {
+  switch (tipo) {
+    case TFiscTipoEvento::teCCe: return QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA");
+    case TFiscTipoEvento::teCancelamento: return QStringLiteral("CANCELAMENTO");
+    case TFiscTipoEvento::teEPEC: return QStringLiteral("EVENTO PRÉVIO DE EMISSÃO EM CONTINGÊNCIA - EPEC");
+    case TFiscTipoEvento::teMultiModal: return QStringLiteral("REGISTROS DO MULTIMODAL");
+    case TFiscTipoEvento::teGTV: return QStringLiteral("INFORMAÇÕES DA GTV");
+    case TFiscTipoEvento::teComprEntrega: return QStringLiteral("COMPROVANTE DE ENTREGA");
+    case TFiscTipoEvento::teCancComprEntrega: return QStringLiteral("CANCELAMENTO DO COMPROVANTE DE ENTREGA");
+    case TFiscTipoEvento::teInsucessoEntregaCTe: return QStringLiteral("INSUCESSO NA ENTREGA");
+    case TFiscTipoEvento::teCancInsucessoEntregaCTe: return QStringLiteral("CANCELAMENTO DO INSUCESSO NA ENTREGA");
+    case TFiscTipoEvento::tePrestDesacordo: return QStringLiteral("PRESTAÇÃO DE SERVIÇO EM DESACORDO");
+    case TFiscTipoEvento::teCancPrestDesacordo:
+      return QStringLiteral("CANCELAMENTO DA PRESTAÇÃO DE SERVIÇO EM DESACORDO");
     default: return {};
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/cte/TCTe.h"
-#include "engine/impressao/EventoCTe.h"
+#include "engine/eventos/EventoCTe.h"
 #include "engine/impressao/Relatorio.h"
 
 #include <QDateTime>
@@ -10,19 +10,19 @@
 namespace tarvo::impressao {
 
 // Title of an event type on its printed representation (empty for a type not printed).
-QString TituloEvento(int tpEvento);
+QString TituloEvento(eventos::TFiscTipoEvento tipo);
 
 // The printed representation of one CT-e event; the CT-e, when loaded, fills the
 // document block, otherwise the block shows what the key tells.
 class RelatorioEventoCTe : public Relatorio {
  public:
-  RelatorioEventoCTe(const TItemEvento& evento, const cte::TCTe* cte, QDateTime impressao)
+  RelatorioEventoCTe(const eventos::TItemEvento& evento, const cte::TCTe* cte, QDateTime impressao)
       : evento_(evento), cte_(cte), impressao_(std::move(impressao)) {}
 
   void Pinta(QPainter& painter, QSizeF areaMm, const std::function<void()>& novaFolha) override;
 
  private:
-  const TItemEvento& evento_;
+  const eventos::TItemEvento& evento_;
   const cte::TCTe* cte_;
   QDateTime impressao_;
 };

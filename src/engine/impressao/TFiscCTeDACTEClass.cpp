@@ -9,6 +9,8 @@
 namespace tarvo::impressao {
 
 using namespace tarvo::cte;
+using eventos::TEventoCTe;
+using eventos::TItemEvento;
 
 namespace {
 
@@ -35,6 +37,8 @@ OpcoesDACTe TFiscCTeDACTEClass::opcoes() const {
   o.ExpandeLogoMarca = ExpandeLogoMarca;
   o.Sistema = Sistema;
   o.Usuario = Usuario;
+  o.Site = Site;
+  o.Email = Email;
   o.ImprimirHoraSaida = ImprimirHoraSaida;
   o.HoraSaida = ImprimirHoraSaida_Hora;
   o.CasasQuantidade = CasasDecimais.qCom;
@@ -74,17 +78,19 @@ const TCTe* TFiscCTeDACTEClass::cteDoEvento(const TItemEvento& evento) const {
 }
 
 void TFiscCTeDACTEClass::ImprimirEVENTO(const TEventoCTe& eventos) {
-  if (eventos.Evento.isEmpty()) semRelatorio();
-  for (const TItemEvento& e : eventos.Evento) {
+  if (eventos.Count() == 0) semRelatorio();
+  for (int i = 0; i < eventos.Count(); ++i) {
+    const TItemEvento& e = eventos.Items(i);
     RelatorioEventoCTe relatorio(e, cteDoEvento(e), QDateTime::currentDateTime());
     Executa(relatorio);
   }
 }
 
 void TFiscCTeDACTEClass::ImprimirEVENTOPDF(const TEventoCTe& eventos) {
-  if (eventos.Evento.isEmpty()) semRelatorio();
+  if (eventos.Count() == 0) semRelatorio();
   QStringList nomes;
-  for (const TItemEvento& e : eventos.Evento) {
+  for (int i = 0; i < eventos.Count(); ++i) {
+    const TItemEvento& e = eventos.Items(i);
     RelatorioEventoCTe relatorio(e, cteDoEvento(e), QDateTime::currentDateTime());
     QString id;
     for (QChar c : e.InfEvento.Id)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/cte/FiscCTe.h"
-#include "engine/impressao/EventoCTe.h"
+#include "engine/eventos/EventoCTe.h"
 #include "engine/impressao/RelatorioDACTe.h"
 #include "engine/impressao/TFiscDFeReport.h"
 
@@ -34,14 +34,14 @@ class TFiscCTeDACTEClass : public TFiscDFeReport {
   void ImprimirDACTePDF(QIODevice* stream, const cte::Conhecimento* documento = nullptr);
 
   // One report per event; the event's CT-e, when loaded, fills its document block.
-  void ImprimirEVENTO(const TEventoCTe& eventos);
+  void ImprimirEVENTO(const eventos::TEventoCTe& eventos);
   // One PDF per event, named the event Id digits + "-procEventoCTe.pdf"; ArquivoPDF lists them.
-  void ImprimirEVENTOPDF(const TEventoCTe& eventos);
+  void ImprimirEVENTOPDF(const eventos::TEventoCTe& eventos);
 
  private:
   QList<const cte::Conhecimento*> documentos(const cte::Conhecimento* documento) const;
   OpcoesDACTe opcoes() const;
-  const cte::TCTe* cteDoEvento(const TItemEvento& evento) const;
+  const cte::TCTe* cteDoEvento(const eventos::TItemEvento& evento) const;
 };
 
 }  // namespace tarvo::impressao

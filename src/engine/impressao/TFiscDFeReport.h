@@ -12,10 +12,7 @@
 namespace tarvo::impressao {
 
 struct TCasasDecimais {
-  int qCom = 2;    // quantities
-  int vUnCom = 2;  // unit values
-  QString MaskqCom = QStringLiteral(",0.00");
-  QString MaskvUnCom = QStringLiteral(",0.00");
+  int qCom = 2;  // decimals of quantities
 };
 
 // Settings and output shared by the report components of the documents: where

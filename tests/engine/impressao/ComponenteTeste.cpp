@@ -94,7 +94,7 @@ TEST(TFiscCTeDACTEClass, NomesEDestinosDoPdf) {
 TEST(TFiscCTeDACTEClass, Erros) {
   CenarioImpressao cenario;
   EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirDACTePDF(); }), QStringLiteral("Nenhum relatorio foi inicializado."));
-  EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirEVENTOPDF(TEventoCTe()); }),
+  EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirEVENTOPDF(eventos::TEventoCTe()); }),
             QStringLiteral("Nenhum relatorio foi inicializado."));
   Conhecimento& doc = cenario.Adiciona();
   EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirDACTePDF(nullptr, &doc); }),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 
 using namespace tarvo;
 using namespace tarvo::cte;
@@ -81,12 +82,19 @@ TEST(DACTe, RodoviarioComTodosOsBlocos) {
   Conhecimento& doc = cenario.Adiciona(PreencheTodosOsBlocos);
   autoriza(doc.CTe, 100);
   cenario.dacte.Usuario = QStringLiteral("Usuário: MARIA");
+  cenario.dacte.Site = QStringLiteral("www.transportadorateste.com.br");
+  QImage logo(60, 30, QImage::Format_RGB32);
+  logo.fill(Qt::blue);
+  const QString arquivoLogo = QDir(cenario.home.path()).filePath(QStringLiteral("logo.png"));
+  ASSERT_TRUE(logo.save(arquivoLogo));
+  cenario.dacte.Logo = arquivoLogo;
   cenario.dacte.ImprimirHoraSaida = true;
   cenario.dacte.ImprimirHoraSaida_Hora = QStringLiteral("10/07/2026");
   cenario.dacte.ImprimirDACTePDF();
   const QString pdf = cenario.dacte.ArquivoPDF;
   EXPECT_EQ(pdf, cenario.Pdf(doc.NumID() + QStringLiteral("-cte.pdf")));
   ASSERT_EQ(PaginasPdf(pdf), 1);
+  EXPECT_EQ(ImagensPdf(pdf), 1);
   const QString chave = doc.NumID();
   QString grupos;
   for (int i = 0; i < 44; i += 4) grupos += (i ? QStringLiteral(" ") : QString()) + chave.mid(i, 4);
@@ -94,7 +102,7 @@ TEST(DACTe, RodoviarioComTodosOsBlocos) {
                {QStringLiteral("DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO"), QStringLiteral("DATA DE RECEBIMENTO"),
                 QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), QStringLiteral("DACTE"),
                 QStringLiteral("TRANSPORTADORA TESTE LTDA"), QStringLiteral("CNPJ: 11.222.333/0001-81"),
-                QStringLiteral("INSCRIÇÃO ESTADUAL: 111111111111"), QStringLiteral("TELEFONE: (11) 3333-4444"),
+                QStringLiteral("INSCRIÇÃO ESTADUAL: 111111111111"), QStringLiteral("TELEFONE: (11) 3333-4444"), QStringLiteral("www.transportadorateste.com.br"),
                 QStringLiteral("RODOVIÁRIO"), QStringLiteral("1/1"), QStringLiteral("10/07/2026 14:30:00"), grupos,
                 QStringLiteral("5353 - PRESTACAO DE SERVICO DE TRANSPORTE"), QStringLiteral("SAO PAULO - SP"),
                 QStringLiteral("RIO DE JANEIRO - RJ"), QStringLiteral("REMETENTE INDUSTRIA SA"),

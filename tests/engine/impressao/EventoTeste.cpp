@@ -9,7 +9,7 @@
 
 using namespace tarvo;
 using namespace tarvo::cte;
-using namespace tarvo::impressao;
+using namespace tarvo::eventos;
 using namespace tarvo::teste;
 
 namespace {
@@ -19,11 +19,10 @@ QString amostraCCe() {
       .filePath(QStringLiteral("samples/cte/cce35150107565416000104570000000012301000012300-ped-eve.xml"));
 }
 
-TItemEvento cancelamentoDe(const Conhecimento& doc) {
-  TItemEvento e;
+void cancelamentoDe(const Conhecimento& doc, TItemEvento& e) {
   TInfEvento& i = e.InfEvento;
   i.chCTe = doc.NumID();
-  i.tpEvento = kEventoCancelamento;
+  i.tpEvento = TFiscTipoEvento::teCancelamento;
   i.Id = QStringLiteral("ID110111") + doc.NumID() + QStringLiteral("001");
   i.cOrgao = 35;
   i.CNPJ = doc.CTe.emit.CNPJ;
@@ -35,7 +34,6 @@ TItemEvento cancelamentoDe(const Conhecimento& doc) {
   e.RetInfEvento.cStat = 135;
   e.RetInfEvento.xMotivo = QStringLiteral("Evento registrado e vinculado a CT-e");
   e.RetInfEvento.nProt = QStringLiteral("135260000099999");
-  return e;
 }
 
 }  // namespace
@@ -46,7 +44,7 @@ TEST(EventoCTe, CartaDeCorrecaoSemOCTe) {
   CenarioImpressao cenario;
   TEventoCTe eventos;
   eventos.LerXML(amostraCCe());
-  ASSERT_EQ(eventos.Evento.size(), 1);
+  ASSERT_EQ(eventos.Count(), 1);
   cenario.dacte.ImprimirEVENTOPDF(eventos);
   const QString pdf = cenario.dacte.ArquivoPDF;
   EXPECT_EQ(pdf, cenario.Pdf(QStringLiteral("1101103515010756541600010457000000001230100001230001-procEventoCTe.pdf")));
@@ -69,11 +67,11 @@ TEST(EventoCTe, CancelamentoComESemOCTe) {
   CenarioImpressao cenario;
   Conhecimento& doc = cenario.Adiciona();
   TEventoCTe eventos;
-  eventos.Evento << cancelamentoDe(doc);
-  TItemEvento outro = cancelamentoDe(doc);
+  cancelamentoDe(doc, eventos.Add());
+  TItemEvento& outro = eventos.Add();
+  cancelamentoDe(doc, outro);
   outro.InfEvento.chCTe = QStringLiteral("35260711222333000181570010000009991000999990");
   outro.InfEvento.Id = QStringLiteral("ID110111") + outro.InfEvento.chCTe + QStringLiteral("001");
-  eventos.Evento << outro;
   cenario.dacte.ImprimirEVENTOPDF(eventos);
   const QStringList arquivos = cenario.dacte.ArquivoPDF.split(QStringLiteral("\r\n"));
   ASSERT_EQ(arquivos.size(), 2);

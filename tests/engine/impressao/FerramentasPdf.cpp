@@ -38,6 +38,11 @@ int PaginasPdf(const QString& pdf) {
   return paginas.match(executa(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
 }
 
+int ImagensPdf(const QString& pdf) {
+  // Two heading lines, then one line per image.
+  return int(executa(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts).size()) - 2;
+}
+
 QSizeF TamanhoPaginaPdf(const QString& pdf) {
   static const QRegularExpression tamanho(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"));
   const auto m = tamanho.match(executa(QStringLiteral("pdfinfo"), {pdf}));

@@ -16,6 +16,8 @@ QString Simplifica(const QString& texto);
 // The text of one page (1-based).
 QString TextoPagina(const QString& pdf, int pagina);
 int PaginasPdf(const QString& pdf);
+// Number of images the PDF holds.
+int ImagensPdf(const QString& pdf);
 // Width and height of the first page in points.
 QSizeF TamanhoPaginaPdf(const QString& pdf);
 // The contents of every barcode and QR code zbarimg finds on a page rendered at 300 dpi.
