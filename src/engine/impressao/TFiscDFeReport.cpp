@@ -66,7 +66,11 @@ void TFiscDFeReport::pinta(Relatorio& relatorio, QPagedPaintDevice& destino) {
 
 void TFiscDFeReport::Executa(Relatorio& relatorio) {
   QPrinter impressora(QPrinter::HighResolution);
-  if (!Impressora.isEmpty() && impressora.printerName() != Impressora) impressora.setPrinterName(Impressora);
+  if (!Impressora.isEmpty() && impressora.printerName() != Impressora) {
+    if (!QPrinterInfo::availablePrinterNames().contains(Impressora))
+      throw EFiscException(QStringLiteral("Impressora não encontrada: ") + Impressora);
+    impressora.setPrinterName(Impressora);
+  }
   if (QPrinterInfo(impressora).supportedDuplexModes().contains(QPrinter::DuplexNone))
     impressora.setDuplex(QPrinter::DuplexNone);
   impressora.setCopyCount(numCopias_);
@@ -76,6 +80,7 @@ void TFiscDFeReport::Executa(Relatorio& relatorio) {
     return;
   }
   if (MostraSetup && !visualizador_->ConfigurarImpressora(impressora)) return;
+  if (!impressora.isValid()) throw EFiscException(QStringLiteral("Nenhuma impressora disponível para imprimir"));
   pinta(relatorio, impressora);
 }
 

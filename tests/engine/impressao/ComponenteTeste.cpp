@@ -108,6 +108,10 @@ TEST(TFiscCTeDACTEClass, Erros) {
   EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirDACTePDF(); }),
             QStringLiteral("Erro ao gerar PDF. Diretório: ") + pasta + QStringLiteral("/ não pode ser criado"));
 
+  cenario.dacte.Impressora = QStringLiteral("IMPRESSORA_QUE_NAO_EXISTE");
+  EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirDACTe(&doc); }),
+            QStringLiteral("Impressora não encontrada: IMPRESSORA_QUE_NAO_EXISTE"));
+
   Conhecimento& semChave = cenario.fisc.Conhecimentos.Add();
   EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirDACTePDF(&semChave); }),
             QStringLiteral("Erro ao gerar PDF. Arquivo não informado"));
