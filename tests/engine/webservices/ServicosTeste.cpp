@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -388,6 +389,39 @@ TEST(Servicos, QRCodeDoCTeAssinadoVemDaTabela)
     EXPECT_EQ(doc.CTe.infCTeSupl.qrCodCTe, QStringLiteral("https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode"
                                                           "?chCTe=") +
                                                doc.NumID() + QStringLiteral("&tpAmb=2"));
+}
+
+TEST(Servicos, QRCodeDeContingenciaEpecLevaAAssinaturaDaChave)
+{
+    ComponenteCTe c;
+    cte::Conhecimento& doc = NovoCTe(c.fisc);
+    doc.CTe.ide.tpEmis = TFiscTipoEmissao::teDPEC;  // EPEC, "4"
+    doc.Assinar();
+    const QString qr = doc.CTe.infCTeSupl.qrCodCTe;
+    const QString inicio = QStringLiteral("https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode?chCTe=") +
+                           doc.NumID() + QStringLiteral("&tpAmb=2&sign=");
+    ASSERT_TRUE(qr.startsWith(inicio)) << qr.toStdString();
+    const QByteArray assinatura = QByteArray::fromBase64(qr.mid(inicio.size()).toLatin1());
+    EXPECT_TRUE(c.fisc.SSL.ValidarHash(doc.NumID().toUtf8(), TSSLDgst::dgstSHA1, assinatura, true));
+}
+
+TEST(Servicos, MensagemDeRecepcaoAcimaDoLimite)
+{
+    ComponenteCTe c;
+    Transmissao t(c);
+    cte::Conhecimento& doc = NovoCTe(c.fisc);
+    QString ruido;
+    for (int i = 0; i < 900000; ++i)
+        ruido += QChar(u'A' + QRandomGenerator::global()->bounded(26));
+    doc.CTe.compl_.xObs = ruido;  // incompressible: the message stays large after gzip
+    doc.Assinar();
+    TCTeRecepcao& recepcao = c.ws.WebServices.Enviar;
+    recepcao.Clear();
+    const QString msg = MensagemDe([&] { recepcao.Executar(); });
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ")))
+        << msg.toStdString();
+    EXPECT_TRUE(msg.endsWith(QStringLiteral(" Kbytes")));
+    EXPECT_TRUE(t.envelopes.isEmpty());
 }
 
 TEST(Servicos, CertificadoVencidoParaAntesDeQualquerEnvio)

@@ -260,6 +260,16 @@ TEST_F(Simulador, CancelamentoSemProtocoloConsultaAChave)
     EXPECT_EQ(ws().WebServices.EnvEvento.cStat, 135);
 }
 
+TEST_F(Simulador, CancelamentoDeTodosOsCarregados)
+{
+    cte::Conhecimento& doc = Autorizado();
+    ASSERT_TRUE(ws().Cancelamento(QStringLiteral("Servico nao prestado ao tomador")));
+    EXPECT_EQ(ws().WebServices.EnvEvento.cStat, 135);
+    EXPECT_EQ(ws().EventoCTe.Items(0).InfEvento.detEvento.nProt, doc.CTe.procCTe.nProt);
+    ASSERT_TRUE(ws().Consultar());
+    EXPECT_EQ(ws().WebServices.Consulta.cStat, 101);
+}
+
 TEST_F(Simulador, EventoDeChaveNaoCarregada)
 {
     NovoCTe(fisc());
