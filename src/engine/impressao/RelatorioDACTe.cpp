@@ -20,6 +20,7 @@ struct PlanoFolha {
   double alturaDocumentos = 0;
   QStringList observacoes;
   double alturaObservacoes = 0;
+  double alturaServico = kServicoOS;  // model 67, first sheet
 };
 
 double alturaObservacoes(int linhas, double pt) { return kTitulo + linhas * AlturaLinhaObservacao(pt) + 1; }
@@ -77,7 +78,9 @@ class Planejador {
       primeira.documentos = documentos;
       primeira.alturaDocumentos = alturaDocs;
       primeira.observacoes = linhas;
-      primeira.alturaObservacoes = livre - alturaDocs;
+      // The room left goes to the observations, or on model 67 to the service description.
+      primeira.alturaObservacoes = os ? precisaObs : livre - alturaDocs;
+      if (os) primeira.alturaServico += livre - precisaObs;
       documentos.clear();
       linhas.clear();
     } else {
@@ -153,7 +156,7 @@ void RelatorioDACTe::Pinta(QPainter& painter, QSizeF areaMm, const std::function
       y = os ? PercursoOS(p, y) : Percurso(p, y);
       if (!os) y = Participantes(p, y);
       y = dacte::Tomador(p, y, os ? cte_.toma : impressao::Tomador(cte_));
-      if (os) y = Servico(p, y, kServicoOS);
+      if (os) y = Servico(p, y, folha.alturaServico);
       if (!os) y = Carga(p, y);
       y = Componentes(p, y);
       y = Imposto(p, y);

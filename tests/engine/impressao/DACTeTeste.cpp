@@ -142,6 +142,7 @@ TEST(DACTe, DacteOS) {
   Conhecimento& doc = cenario.Adiciona(PreencheCTeOS);
   cenario.dacte.ImprimirDACTePDF();
   const QString pdf = cenario.dacte.ArquivoPDF;
+
   esperaTextos(TextoPdf(pdf),
                {QStringLiteral("DACTE OS"),
                 QStringLiteral("Documento Auxiliar do Conhecimento de Transporte Eletrônico para Outros Serviços"),
