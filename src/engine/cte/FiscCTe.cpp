@@ -147,8 +147,9 @@ bool Conhecimento::GravarXML(const QString& nomeArquivo, const QString& pasta) {
     if (destino.isEmpty()) {
       const TConfiguracoesCTe& conf = fisc_.Configuracoes;
       const QDateTime data = conf.Arquivos.EmissaoPathCTe ? CTe.ide.dhEmi : QDateTime();
-      destino = conf.Arquivos.GetPathCTe(CTe.emit.CNPJ, CTe.emit.IE, data, LiteralModelo(StrToEnum<TModeloCTe>(
-                                                                                QString::number(CTe.ide.mod))));
+      bool ok = false;
+      const TModeloCTe modelo = StrToEnum<TModeloCTe>(ok, QString::number(CTe.ide.mod));
+      destino = conf.Arquivos.GetPathCTe(CTe.emit.CNPJ, CTe.emit.IE, data, LiteralModelo(modelo));
     }
     nome = QDir(destino).filePath(nome);
   }
