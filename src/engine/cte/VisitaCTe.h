@@ -240,20 +240,22 @@ void Icms(V& v, TICMS& i) {
     v.campo(T::tcStr, "#215", "CST", 2, 2, 1, texto, "Classificação tributária do serviço");
     if (v.lendo() && codigo != C::cstICMSSN && codigo != C::cstICMSOutraUF) i.SituTrib = StrToEnum<C>(texto);
   };
+  // pRedBC (never, required or optional), vBC, pICMS and vICMS of groups 00, 20 and 90
+  auto baseAliquotaValor = [&](int ocorrenciaReducao) {
+    v.campo(T::tcDe2, "#220", "pRedBC", 1, 5, ocorrenciaReducao, i.pRedBC, "Percentual de redução da BC");
+    v.campo(T::tcDe2, "#221", "vBC", 1, 15, 1, i.vBC, "Valor da BC do ICMS");
+    v.campo(T::tcDe2, "#222", "pICMS", 1, 5, 1, i.pICMS, "Alíquota do ICMS");
+    v.campo(T::tcDe2, "#223", "vICMS", 1, 15, 1, i.vICMS, "Valor do ICMS");
+  };
   if (!v.grupo("ICMS")) return;
   if (v.grupo("ICMS00", i.SituTrib == C::cst00)) {
     cst(C::cst00);
-    v.campo(T::tcDe2, "#216", "vBC", 1, 15, 1, i.vBC, "Valor da BC do ICMS");
-    v.campo(T::tcDe2, "#217", "pICMS", 1, 5, 1, i.pICMS, "Alíquota do ICMS");
-    v.campo(T::tcDe2, "#218", "vICMS", 1, 15, 1, i.vICMS, "Valor do ICMS");
+    baseAliquotaValor(-1);
     v.fim();
   }
   if (v.grupo("ICMS20", i.SituTrib == C::cst20)) {
     cst(C::cst20);
-    v.campo(T::tcDe2, "#220", "pRedBC", 1, 5, 1, i.pRedBC, "Percentual de redução da BC");
-    v.campo(T::tcDe2, "#221", "vBC", 1, 15, 1, i.vBC, "Valor da BC do ICMS");
-    v.campo(T::tcDe2, "#222", "pICMS", 1, 5, 1, i.pICMS, "Alíquota do ICMS");
-    v.campo(T::tcDe2, "#223", "vICMS", 1, 15, 1, i.vICMS, "Valor do ICMS");
+    baseAliquotaValor(1);
     v.fim();
   }
   const bool c45 = i.SituTrib == C::cst40 || i.SituTrib == C::cst41 || i.SituTrib == C::cst45 || i.SituTrib == C::cst51;
@@ -271,10 +273,7 @@ void Icms(V& v, TICMS& i) {
   }
   if (v.grupo("ICMS90", i.SituTrib == C::cst90)) {
     cst(C::cst90);
-    v.campo(T::tcDe2, "#232", "pRedBC", 1, 5, 0, i.pRedBC, "Percentual de redução da BC");
-    v.campo(T::tcDe2, "#233", "vBC", 1, 15, 1, i.vBC, "Valor da BC do ICMS");
-    v.campo(T::tcDe2, "#234", "pICMS", 1, 5, 1, i.pICMS, "Alíquota do ICMS");
-    v.campo(T::tcDe2, "#235", "vICMS", 1, 15, 1, i.vICMS, "Valor do ICMS");
+    baseAliquotaValor(0);
     v.campo(T::tcDe2, "#236", "vCred", 1, 15, 0, i.vCred, "Valor do crédito outorgado/presumido");
     v.fim();
   }
