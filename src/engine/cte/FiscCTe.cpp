@@ -114,6 +114,10 @@ void Conhecimento::Validar() {
     ErroValidacaoCompleto.clear();
     return;
   }
+  if (r.semSchema) {
+    ErroValidacao = ErroValidacaoCompleto = r.mensagem;
+    throw EFiscCTeException(r.mensagem);
+  }
   const QString prefixo = r.falhaNoModal ? QStringLiteral("Falha na validação do Modal do Conhecimento: ")
                                           : QStringLiteral("Falha na validação dos dados do Conhecimento: ");
   ErroValidacao = prefixo + QString::number(CTe.ide.nCT) + QStringLiteral("\r\n") + Alertas;

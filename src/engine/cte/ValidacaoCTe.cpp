@@ -71,10 +71,18 @@ ResultadoValidacaoCTe ValidarXmlCTe(const QByteArray& xml, const QString& pastaS
   QString versao = xml::Atributo(infCte, "versao");
   if (versao.isEmpty()) versao = QStringLiteral("4.00");
   const xml::ValidadorSchema validador(pastaSchemas);
-
+  static const QHash<QString, QString> principais{{QStringLiteral("CTe"), QStringLiteral("cte")},
+                                                  {QStringLiteral("CTeOS"), QStringLiteral("cteOS")},
+                                                  {QStringLiteral("GTVe"), QStringLiteral("GTVe")},
+                                                  {QStringLiteral("CTeSimp"), QStringLiteral("cteSimp")}};
   const bool os = elemento == u"CTeOS";
   const QString tpServ = xml::Texto(xml::Procura(infCte, "tpServ")).trimmed();
   const QString modal = xml::Texto(xml::Procura(infCte, "modal")).trimmed();
+  const QString schema = principais.value(elemento) + QStringLiteral("_v") + versao + QStringLiteral(".xsd");
+  if (!validador.Disponivel(schema, r.mensagem)) {
+    r.semSchema = true;
+    return r;
+  }
   const bool validaModal = elemento == u"CTe" || (os && modal == u"01" && tpServ != u"7");
   xmlNodePtr blocoModal = primeiroElemento(xml::Procura(infCte, "infModal"));
   if (validaModal && blocoModal) {
@@ -84,11 +92,6 @@ ResultadoValidacaoCTe ValidarXmlCTe(const QByteArray& xml, const QString& pastaS
       return r;
     }
   }
-  static const QHash<QString, QString> principais{{QStringLiteral("CTe"), QStringLiteral("cte")},
-                                                  {QStringLiteral("CTeOS"), QStringLiteral("cteOS")},
-                                                  {QStringLiteral("GTVe"), QStringLiteral("GTVe")},
-                                                  {QStringLiteral("CTeSimp"), QStringLiteral("cteSimp")}};
-  const QString schema = principais.value(elemento) + QStringLiteral("_v") + versao + QStringLiteral(".xsd");
   if (documento == doc.raiz()) {
     r.valido = validador.Validar(doc.doc(), schema, r.mensagem);
   } else {

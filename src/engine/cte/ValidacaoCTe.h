@@ -12,6 +12,7 @@ namespace tarvo::cte {
 struct ResultadoValidacaoCTe {
   bool valido = false;
   bool falhaNoModal = false;
+  bool semSchema = false;  // the schema folder or file is missing: `mensagem` says which
   QString mensagem;  // the schema validator's text
 };
 

@@ -80,22 +80,28 @@ bool ValidadorSchema::Validar(const QByteArray& xml, const QString& arquivoSchem
   return Validar(doc.doc(), arquivoSchema, erro);
 }
 
-bool ValidadorSchema::Validar(xmlDocPtr doc, const QString& arquivoSchema, QString& erro) const {
+QString ValidadorSchema::caminho(const QString& arquivoSchema) const {
+  return QDir::cleanPath(QDir(pasta_).absoluteFilePath(arquivoSchema));
+}
+
+bool ValidadorSchema::Disponivel(const QString& arquivoSchema, QString& erro) const {
+  const QString arquivo = caminho(arquivoSchema);
+  if (CacheSchemas::instancia().procura(arquivo)) return true;
   const QDir pasta(pasta_);
-  const QString caminho = QDir::cleanPath(pasta.absoluteFilePath(arquivoSchema));
-  CacheSchemas& cache = CacheSchemas::instancia();
-  std::shared_ptr<SchemaCompilado> compilado = cache.procura(caminho);
-  if (!compilado) {
-    if (!pasta.exists() || pasta.entryList({QStringLiteral("*.xsd")}, QDir::Files).isEmpty()) {
-      erro = QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: \r\n") + pasta_;
-      return false;
-    }
-    if (!QFileInfo::exists(caminho)) {
-      erro = QStringLiteral("Arquivo de Schema não encontrado: ") + caminho;
-      return false;
-    }
-    compilado = cache.obter(caminho);
+  if (!pasta.exists() || pasta.entryList({QStringLiteral("*.xsd")}, QDir::Files).isEmpty()) {
+    erro = QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: \r\n") + pasta_;
+    return false;
   }
+  if (!QFileInfo::exists(arquivo)) {
+    erro = QStringLiteral("Arquivo de Schema não encontrado: ") + arquivo;
+    return false;
+  }
+  return true;
+}
+
+bool ValidadorSchema::Validar(xmlDocPtr doc, const QString& arquivoSchema, QString& erro) const {
+  if (!Disponivel(arquivoSchema, erro)) return false;
+  const std::shared_ptr<SchemaCompilado> compilado = CacheSchemas::instancia().obter(caminho(arquivoSchema));
   if (!compilado->schema) {
     erro = compilado->erro;
     return false;

@@ -19,12 +19,18 @@ class ValidadorSchema {
   // not well formed, the schema is missing or the document does not conform.
   bool Validar(const QByteArray& xml, const QString& arquivoSchema, QString& erro) const;
 
+  // Whether the schema file can be used (compiled before, or present in the
+  // folder); false with "Nenhum arquivo de Schema encontrado na pasta: ..." or
+  // "Arquivo de Schema não encontrado: ..." in erro.
+  bool Disponivel(const QString& arquivoSchema, QString& erro) const;
+
   // The same for a document already parsed.
   bool Validar(xmlDocPtr doc, const QString& arquivoSchema, QString& erro) const;
 
   const QString& PastaSchemas() const { return pasta_; }
 
  private:
+  QString caminho(const QString& arquivoSchema) const;
   QString pasta_;
 };
 

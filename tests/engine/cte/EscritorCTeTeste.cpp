@@ -217,6 +217,15 @@ TEST_F(Escritor, MensagensDeValidacao) {
   } catch (const EFiscCTeException& e) {
     EXPECT_EQ(e.mensagem(), doc().ErroValidacao);
   }
+  // no schema folder: the message says so, without the document's data
+  const QString semSchemas = home.filePath(QStringLiteral("SchemasCTe"));
+  fisc.Configuracoes.Arquivos.PathSchemas = semSchemas;
+  try {
+    doc().Validar();
+    FAIL();
+  } catch (const EFiscCTeException& e) {
+    EXPECT_EQ(e.mensagem(), QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: \r\n") + semSchemas);
+  }
   // a document of another model than the one expected
   Conhecimento& os = fisc.Conhecimentos.Add();
   os.setXMLOriginal(QStringLiteral("<CTeOS xmlns=\"http://www.portalfiscal.inf.br/cte\"/>"));
