@@ -11,9 +11,9 @@ const QString secaoIni = QStringLiteral("PosicaoCombobox");
 const QString chaveIni = QStringLiteral("FrmConsCli.ComboCons");
 }  // namespace
 
-ConsultaClientes::Pesquisa ConsultaClientes::pesquisa(Modo modo, const QString& texto)
+PesquisaSql ConsultaClientes::pesquisa(Modo modo, const QString& texto)
 {
-    Pesquisa p{QStringLiteral("SELECT C.* FROM CLIENTE C WHERE ATIVO_CLI = 'S'"), {}};
+    PesquisaSql p{QStringLiteral("SELECT C.* FROM CLIENTE C WHERE ATIVO_CLI = 'S'"), {}};
     const QString limpo = texto.trimmed();
     switch (modo) {
         case Modo::Codigo: {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QString>
-#include <QVariantMap>
+#include "registers/PesquisaSql.h"
 
 namespace tarvo {
 
@@ -14,12 +13,7 @@ class ConsultaClientes {
 public:
     enum class Modo { Codigo = 0, Nome = 1, CnpjCpf = 2 };
 
-    struct Pesquisa {
-        QString sql;
-        QVariantMap parametros;
-    };
-
-    static Pesquisa pesquisa(Modo modo, const QString& texto);
+    static PesquisaSql pesquisa(Modo modo, const QString& texto);
 
     // The search choice remembered in cnfquiral.ini (0 when missing or not a number).
     static int modoLembrado(const TDM& dm);

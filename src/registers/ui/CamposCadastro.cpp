@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace tarvo::ui {
 
@@ -50,6 +51,14 @@ QDateEdit* caixaData(const QString& nome, QWidget* pai)
     data->setObjectName(nome);
     data->setCalendarPopup(true);
     return data;
+}
+
+QPushButton* botaoAcao(const QString& nome, const QString& texto, QWidget* pai)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
 }
 
 }  // namespace tarvo::ui

@@ -8,6 +8,7 @@
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace tarvo::ui {
@@ -18,5 +19,7 @@ QLineEdit* caixaCodigo(const QString& nome, QWidget* pai);  // read-only, out of
 QComboBox* comboOpcoes(const QString& nome, const QList<QPair<QString, QVariant>>& opcoes, QWidget* pai);
 QComboBox* comboUF(const QString& nome, QWidget* pai);
 QDateEdit* caixaData(const QString& nome, QWidget* pai);
+// A button that Enter in the window does not press.
+QPushButton* botaoAcao(const QString& nome, const QString& texto, QWidget* pai);
 
 }  // namespace tarvo::ui

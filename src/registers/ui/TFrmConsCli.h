@@ -1,24 +1,8 @@
 #pragma once
 
-#include <QDialog>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QStackedWidget;
-
-namespace tarvo {
-class TDM;
-}
-
-namespace tarvo::db {
-class DataSet;
-}
+#include "registers/ui/TfrmConsSimples.h"
 
 namespace tarvo::ui {
-
-class GradeConsulta;
 
 // Who receives the client chosen in the look-up (its Tag).
 enum class AlvoConsultaCliente {
@@ -34,42 +18,21 @@ enum class AlvoConsultaCliente {
 };
 
 // "Consulta de Cliente": the active clients searched by code, name or CPF/CNPJ (the choice is
-// remembered in cnfquiral.ini). "Localizar" or a double-click hands the current client to the
-// opener's target (Tag) through `clienteEscolhido` and closes; the opener writes it where
-// its target says. Modal; frees itself when closed.
-class TFrmConsCli : public QDialog {
+// remembered in cnfquiral.ini). The chosen client goes to the opener's target (Tag) through
+// `clienteEscolhido`; the opener writes it where its target says. A letter typed in the grid
+// moves to the first client whose name starts with it.
+class TFrmConsCli : public TfrmConsSimples {
     Q_OBJECT
 public:
     explicit TFrmConsCli(TDM& dm, QWidget* parent = nullptr);
-    ~TFrmConsCli() override;
-
-    int Tag = 0;
-
-    db::DataSet& dados() { return *m_dados; }
 
 signals:
     void clienteEscolhido(int alvo, int codigo, const QString& nome);
 
-public slots:
-    void Pesquisar();
-    void Localizar();
-
 protected:
-    void showEvent(QShowEvent* evento) override;
+    PesquisaSql pesquisa(int modo, const QString& texto) const override;
     void done(int resultado) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-
-private:
-    void aoMudarModo(int modo);
-
-    TDM& m_dm;
-    db::DataSet* m_dados;
-    QComboBox* m_modo;
-    QLabel* m_rotulo;
-    QStackedWidget* m_caixas;
-    QLineEdit* m_codigo;
-    QLineEdit* m_texto;
-    GradeConsulta* m_grade;
 };
 
 }  // namespace tarvo::ui

@@ -2,7 +2,7 @@
 #include "registers/ui/TFrmConsCli.h"
 #include "shell/login/JanelaComBanco.h"
 
-#include <QLabel>
+#include <QGroupBox>
 
 using namespace tarvo;
 
@@ -55,8 +55,8 @@ TEST_F(TFrmConsCliTest, PesquisaPorCodigoNomeECnpjCpf)
     };
     abre();
     for (const Caso& caso : casos) {
-        escolhe("ComboCons", caso.modo);
-        digita(caso.modo == 0 ? "edtCodigo" : "edtPesquisa", caso.texto);
+        escolhe("cbConsultarPor", caso.modo);
+        digita("edtPesquisa", caso.texto);
         clica("btnOK");
         EXPECT_EQ(codigos(), caso.esperados) << caso.modo << " " << caso.texto.toStdString();
     }
@@ -67,13 +67,13 @@ TEST_F(TFrmConsCliTest, EscolhaVaiAoAlvoEModoFicaLembrado)
 {
     abre();
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Consulta de Cliente"));
-    EXPECT_EQ(filho<QLabel>("lblPesquisa")->text(), QStringLiteral("Código"));
+    EXPECT_EQ(filho<QGroupBox>("gbPesquisa")->title(), QStringLiteral("Código"));
     janela->Tag = int(ui::AlvoConsultaCliente::Tomador);
     QList<QVariantList> escolhas;
     QObject::connect(janela.data(), &ui::TFrmConsCli::clienteEscolhido, [&](int alvo, int codigo, const QString& nome) {
         escolhas << QVariantList{alvo, codigo, nome};
     });
-    escolhe("ComboCons", 1);
+    escolhe("cbConsultarPor", 1);
     digita("edtPesquisa", QStringLiteral("beta"));
     clica("btnOK");
     clica("btnLocalizar");
@@ -81,8 +81,8 @@ TEST_F(TFrmConsCliTest, EscolhaVaiAoAlvoEModoFicaLembrado)
     EXPECT_FALSE(janela && janela->isVisible());
 
     abre();
-    EXPECT_EQ(filho<QComboBox>("ComboCons")->currentIndex(), 1);
-    EXPECT_EQ(filho<QLabel>("lblPesquisa")->text(), QStringLiteral("Nome"));
+    EXPECT_EQ(filho<QComboBox>("cbConsultarPor")->currentIndex(), 1);
+    EXPECT_EQ(filho<QGroupBox>("gbPesquisa")->title(), QStringLiteral("Nome"));
 }
 
 }  // namespace
