@@ -11,7 +11,7 @@
 
 #include <deque>
 
-// The engine's event model (Part 7.4): the CT-e events with their details, the authority's
+// The engine's event model: the CT-e events with their details, the authority's
 // registration of each, the event writer and reader and the processed event (procEventoCTe).
 namespace tarvo::eventos {
 

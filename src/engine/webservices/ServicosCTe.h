@@ -11,8 +11,8 @@
 
 #include <functional>
 
-// The web services of the CT-e component (Part 7.6) and the operations of TFiscCTe that use
-// them: reception, receipt polling, consultation, status, events (Part 7.4) and invalidation.
+// The web services of the CT-e component and the operations of TFiscCTe that use
+// them: reception, receipt polling, consultation, status, events and invalidation.
 namespace tarvo::webservices {
 
 enum class TStatusFiscCTe {
@@ -42,7 +42,7 @@ public:
 protected:
     void AlterarStatus(bool iniciando) override;
     [[noreturn]] void Lancar(const QString& mensagem) const override;
-    // Algorithm 2: family, UF and environment from the first loaded document (else the
+    // Family, UF and environment from the first loaded document (else the
     // configuration), the SVC redirection, the environment check; then the table.
     void DefinirURLDoServico(const QString& servico);
     // The version asked for: the first document's layout version, else the configured one.
@@ -298,7 +298,7 @@ public:
     // Prints a confirmed document when Enviar is asked to print (the linked DACTE).
     std::function<void(cte::Conhecimento&)> ImprimirDocumento;
 
-    // Signs, validates and sends the loaded documents (algorithm 5); raises the reply's message
+    // Signs, validates and sends the loaded documents; raises the reply's message
     // when the reception fails.
     bool Enviar(int lote, bool imprimir = false, bool sincrono = true);
     // Consults the key (the first loaded document's when empty); raises the message of a failed
@@ -306,7 +306,7 @@ public:
     bool Consultar(const QString& chave = {}, bool extrairEventos = false);
     // Consults and cancels every loaded CT-e.
     bool Cancelamento(const QString& justificativa, int lote = 1);
-    // Sends the events of EventoCTe (Part 7.4, algorithm 1).
+    // Sends the events of EventoCTe.
     bool EnviarEvento(int lote);
     void Inutilizar(const QString& cnpj, const QString& justificativa, int numeroInicial, int numeroFinal, int serie,
                     int ano = 0);

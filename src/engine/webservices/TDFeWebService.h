@@ -11,7 +11,7 @@
 #include <exception>
 #include <functional>
 
-// The common part of every web service of the engine components (Part 7.6): the component
+// The common part of every web service of the engine components: the component
 // they belong to, the service object with its Executar cycle, the SOAP 1.2 envelope, the send
 // with its events and the error routine.
 namespace tarvo::webservices {
@@ -83,7 +83,7 @@ public:
 
     // Resets the request, the reply and the fields read from it.
     virtual void Clear();
-    // The service's cycle (Part 7.6, algorithm 1); false when the reply is not a success.
+    // The service's cycle; false when the reply is not a success.
     virtual bool Executar();
 
     QString URL;
@@ -132,7 +132,7 @@ protected:
     // The engine exception of the component's family.
     [[noreturn]] virtual void Lancar(const QString& mensagem) const;
 
-    // The send (algorithm 4).
+    // The send.
     void EnviarDados();
     // The content of the first of the result elements present in the raw reply, serialized;
     // raises "Erro ao obter resposta do webservice." + CRLF + the raw reply when there is none.
@@ -141,7 +141,7 @@ protected:
     void SalvarEnvio();
     void SalvarResposta();
 
-    // The service's URL and version from the component's table (algorithm 2, steps 3 to 7),
+    // The service's URL and version from the component's table,
     // with the WSDL and SoapAction overrides of the section chain kept for DefinirServicoEAction.
     void LerServico(const QString& familia, const QString& uf, bool producao, const QString& servico, double versao);
     // Servico and SoapAction from the WSDL name and the operation, unless the table overrides.

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-// The service table of a document family (Part 7.6): an INI text whose sections are named
+// The service table of a document family: an INI text whose sections are named
 // FAMILY_UF_ENV ("CTe_SP_H", "CTeOS_MG_P", "MDFe_RS_P") and whose keys give the endpoint of
 // each service and version ("CTeRecepcaoSinc_4.00"), the redirection to another section
 // (`Usar`), the QR-code and consultation bases and the optional WSDL/SoapAction overrides.

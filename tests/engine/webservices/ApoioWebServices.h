@@ -21,7 +21,7 @@ inline void PrintTo(const QString& texto, std::ostream* saida)
 namespace tarvo::teste {
 
 // The component of one test, in a home of its own: the company certificate of the test PKI,
-// the official schemas, homologation in SP, the folders of Part 1.4 (authorized, events,
+// the official schemas, homologation in SP, the company folders (authorized, events,
 // invalidations) and the settings of the application (no message files, only processed
 // documents saved, CT-e events not saved).
 struct ComponenteCTe {
