@@ -10,23 +10,26 @@ using namespace tarvo;
 namespace {
 
 struct Documento {
-  Documento() { cenario.Adiciona(teste::PreencheTodosOsBlocos); }
-  teste::CenarioImpressao cenario;
+    Documento() { cenario.Adiciona(teste::PreencheTodosOsBlocos); }
+    teste::CenarioImpressao cenario;
 };
 
-void PdfEmMemoria(benchmark::State& estado) {
-  Documento d;
-  for (auto _ : estado) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    d.cenario.dacte.ImprimirDACTePDF(&buffer);
-    benchmark::DoNotOptimize(buffer.data().size());
-  }
+void PdfEmMemoria(benchmark::State& estado)
+{
+    Documento d;
+    for (auto _ : estado) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        d.cenario.dacte.ImprimirDACTePDF(&buffer);
+        benchmark::DoNotOptimize(buffer.data().size());
+    }
 }
 
-void PdfEmArquivo(benchmark::State& estado) {
-  Documento d;
-  for (auto _ : estado) d.cenario.dacte.ImprimirDACTePDF();
+void PdfEmArquivo(benchmark::State& estado)
+{
+    Documento d;
+    for (auto _ : estado)
+        d.cenario.dacte.ImprimirDACTePDF();
 }
 
 }  // namespace
@@ -35,11 +38,13 @@ BENCHMARK(PdfEmMemoria)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAg
 BENCHMARK(PdfEmArquivo)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // Fonts need a GUI application; no screen is needed.
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

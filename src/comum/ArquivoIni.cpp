@@ -36,9 +36,8 @@ bool ehChave(const QString& linha, const QString& chave, QString* valor = nullpt
 
 QString semAspas(const QString& valor)
 {
-    if (valor.size() >= 2 &&
-        ((valor.startsWith(QLatin1Char('"')) && valor.endsWith(QLatin1Char('"'))) ||
-         (valor.startsWith(QLatin1Char('\'')) && valor.endsWith(QLatin1Char('\'')))))
+    if (valor.size() >= 2 && ((valor.startsWith(QLatin1Char('"')) && valor.endsWith(QLatin1Char('"'))) ||
+                              (valor.startsWith(QLatin1Char('\'')) && valor.endsWith(QLatin1Char('\'')))))
         return valor.mid(1, valor.size() - 2);
     return valor;
 }
@@ -81,11 +80,13 @@ void ArquivoIni::salva(const QStringList& linhas) const
     QSaveFile arquivo(m_caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                     .arg(m_caminho, arquivo.errorString()).toStdString());
+                                     .arg(m_caminho, arquivo.errorString())
+                                     .toStdString());
     arquivo.write(paraWindows1252(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     if (!arquivo.commit())
         throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                     .arg(m_caminho, arquivo.errorString()).toStdString());
+                                     .arg(m_caminho, arquivo.errorString())
+                                     .toStdString());
 }
 
 QString ArquivoIni::le(const QString& secao, const QString& chave, const QString& padrao) const

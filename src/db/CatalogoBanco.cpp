@@ -28,7 +28,8 @@ bool CatalogoBanco::existeColuna(const QString& tabela, const QString& coluna)
     Transacao transacao(m_conexao);
     transacao.inicia();
     Consulta consulta(transacao);
-    consulta.prepara(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :t AND RDB$FIELD_NAME = :c"));
+    consulta.prepara(
+        QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :t AND RDB$FIELD_NAME = :c"));
     consulta.defineParametro(QStringLiteral("t"), t);
     consulta.defineParametro(QStringLiteral("c"), c);
     consulta.executa();

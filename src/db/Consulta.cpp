@@ -89,21 +89,21 @@ QByteArray leBlob(Transacao& t, ISC_QUAD id)
 QByteArray textoDoValor(const QVariant& valor)
 {
     switch (valor.typeId()) {
-    case QMetaType::QDate:
-        return valor.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
-    case QMetaType::QDateTime:
-        return valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
-    case QMetaType::QTime:
-        return valor.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QByteArray::number(valor.toDouble(), 'g', 17);
-    case QMetaType::Bool:
-        return valor.toBool() ? QByteArrayLiteral("TRUE") : QByteArrayLiteral("FALSE");
-    case QMetaType::QByteArray:
-        return valor.toByteArray();
-    default:
-        return valor.toString().toUtf8();
+        case QMetaType::QDate:
+            return valor.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+        case QMetaType::QDateTime:
+            return valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+        case QMetaType::QTime:
+            return valor.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QByteArray::number(valor.toDouble(), 'g', 17);
+        case QMetaType::Bool:
+            return valor.toBool() ? QByteArrayLiteral("TRUE") : QByteArrayLiteral("FALSE");
+        case QMetaType::QByteArray:
+            return valor.toByteArray();
+        default:
+            return valor.toString().toUtf8();
     }
 }
 
@@ -196,8 +196,8 @@ struct Consulta::Privado {
                 continue;
             }
             if (tipoOriginal == SQL_BLOB) {
-                QByteArray dados = valor.typeId() == QMetaType::QByteArray ? valor.toByteArray()
-                                                                           : valor.toString().toUtf8();
+                QByteArray dados =
+                    valor.typeId() == QMetaType::QByteArray ? valor.toByteArray() : valor.toString().toUtf8();
                 blobsParametros[size_t(i)] = gravaBlob(transacao, dados);
                 v.sqltype = SQL_BLOB | 1;
                 v.sqldata = reinterpret_cast<char*>(&blobsParametros[size_t(i)]);
@@ -216,10 +216,19 @@ struct Consulta::Privado {
 
 Consulta::Consulta(Transacao& transacao) : d(std::make_unique<Privado>(transacao)) {}
 
-Consulta::~Consulta() { d->libera(); }
+Consulta::~Consulta()
+{
+    d->libera();
+}
 
-const QString& Consulta::sql() const { return d->sql; }
-Transacao& Consulta::transacao() { return d->transacao; }
+const QString& Consulta::sql() const
+{
+    return d->sql;
+}
+Transacao& Consulta::transacao()
+{
+    return d->transacao;
+}
 
 void Consulta::prepara(const QString& sql)
 {
@@ -293,8 +302,8 @@ void Consulta::executa()
     d->montaEntrada();
     ISC_STATUS_ARRAY status;
     XSQLDA* entrada = d->entrada.usados() > 0 ? d->entrada.sqlda : nullptr;
-    const bool consulta = d->tipoComando == isc_info_sql_stmt_select ||
-                          d->tipoComando == isc_info_sql_stmt_select_for_upd;
+    const bool consulta =
+        d->tipoComando == isc_info_sql_stmt_select || d->tipoComando == isc_info_sql_stmt_select_for_upd;
     if (consulta) {
         isc_dsql_execute(status, d->transacao.handle(), &d->stmt, SQL_DIALECT_V6, entrada);
         verificaStatus(status, QStringLiteral("Erro ao executar consulta"));
@@ -340,7 +349,10 @@ void Consulta::fecha()
     d->temLinha = false;
 }
 
-int Consulta::colunas() const { return d->saida.usados(); }
+int Consulta::colunas() const
+{
+    return d->saida.usados();
+}
 
 QString Consulta::nomeColuna(int i) const
 {
@@ -386,61 +398,61 @@ QVariant Consulta::valor(int i) const
         return {};
     const char* dados = v.sqldata;
     switch (v.sqltype & ~1) {
-    case SQL_TEXT: {
-        QString texto = QString::fromUtf8(dados, v.sqllen);
-        while (texto.endsWith(QLatin1Char(' ')))
-            texto.chop(1);
-        return texto;
-    }
-    case SQL_VARYING: {
-        short tamanho;
-        std::memcpy(&tamanho, dados, sizeof tamanho);
-        return QString::fromUtf8(dados + 2, tamanho);
-    }
-    case SQL_SHORT:
-        return inteiro<short>(dados, v.sqlscale);
-    case SQL_LONG:
-        return inteiro<ISC_LONG>(dados, v.sqlscale);
-    case SQL_INT64:
-        return inteiro<ISC_INT64>(dados, v.sqlscale);
-    case SQL_FLOAT: {
-        float f;
-        std::memcpy(&f, dados, sizeof f);
-        return double(f);
-    }
-    case SQL_DOUBLE: {
-        double f;
-        std::memcpy(&f, dados, sizeof f);
-        return f;
-    }
-    case SQL_BOOLEAN:
-        return *reinterpret_cast<const unsigned char*>(dados) != 0;
-    case SQL_TYPE_DATE: {
-        struct tm t{};
-        isc_decode_sql_date(reinterpret_cast<const ISC_DATE*>(dados), &t);
-        return QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
-    }
-    case SQL_TYPE_TIME: {
-        const ISC_TIME tempo = *reinterpret_cast<const ISC_TIME*>(dados);
-        return QTime::fromMSecsSinceStartOfDay(int(tempo / 10));
-    }
-    case SQL_TIMESTAMP: {
-        const auto* ts = reinterpret_cast<const ISC_TIMESTAMP*>(dados);
-        struct tm t{};
-        isc_decode_sql_date(&ts->timestamp_date, &t);
-        return QDateTime(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday),
-                         QTime::fromMSecsSinceStartOfDay(int(ts->timestamp_time / 10)));
-    }
-    case SQL_BLOB: {
-        ISC_QUAD id;
-        std::memcpy(&id, dados, sizeof id);
-        const QByteArray conteudo = leBlob(d->transacao, id);
-        if (v.sqlsubtype == kBlobTexto)
-            return QString::fromUtf8(conteudo);
-        return conteudo;
-    }
-    default:
-        throw ErroBanco(QStringLiteral("Tipo de campo não suportado: ") + nomeColuna(i));
+        case SQL_TEXT: {
+            QString texto = QString::fromUtf8(dados, v.sqllen);
+            while (texto.endsWith(QLatin1Char(' ')))
+                texto.chop(1);
+            return texto;
+        }
+        case SQL_VARYING: {
+            short tamanho;
+            std::memcpy(&tamanho, dados, sizeof tamanho);
+            return QString::fromUtf8(dados + 2, tamanho);
+        }
+        case SQL_SHORT:
+            return inteiro<short>(dados, v.sqlscale);
+        case SQL_LONG:
+            return inteiro<ISC_LONG>(dados, v.sqlscale);
+        case SQL_INT64:
+            return inteiro<ISC_INT64>(dados, v.sqlscale);
+        case SQL_FLOAT: {
+            float f;
+            std::memcpy(&f, dados, sizeof f);
+            return double(f);
+        }
+        case SQL_DOUBLE: {
+            double f;
+            std::memcpy(&f, dados, sizeof f);
+            return f;
+        }
+        case SQL_BOOLEAN:
+            return *reinterpret_cast<const unsigned char*>(dados) != 0;
+        case SQL_TYPE_DATE: {
+            struct tm t {};
+            isc_decode_sql_date(reinterpret_cast<const ISC_DATE*>(dados), &t);
+            return QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+        }
+        case SQL_TYPE_TIME: {
+            const ISC_TIME tempo = *reinterpret_cast<const ISC_TIME*>(dados);
+            return QTime::fromMSecsSinceStartOfDay(int(tempo / 10));
+        }
+        case SQL_TIMESTAMP: {
+            const auto* ts = reinterpret_cast<const ISC_TIMESTAMP*>(dados);
+            struct tm t {};
+            isc_decode_sql_date(&ts->timestamp_date, &t);
+            return QDateTime(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday),
+                             QTime::fromMSecsSinceStartOfDay(int(ts->timestamp_time / 10)));
+        }
+        case SQL_BLOB: {
+            ISC_QUAD id;
+            std::memcpy(&id, dados, sizeof id);
+            const QByteArray conteudo = leBlob(d->transacao, id);
+            if (v.sqlsubtype == kBlobTexto)
+                return QString::fromUtf8(conteudo);
+            return conteudo;
+        }
+        default:
+            throw ErroBanco(QStringLiteral("Tipo de campo não suportado: ") + nomeColuna(i));
     }
 }
 
@@ -460,8 +472,7 @@ int Consulta::linhasAfetadas() const
         p += 2;
         const int quantidade = static_cast<int>(isc_vax_integer(p, tamanho));
         p += tamanho;
-        if (item == isc_info_req_insert_count || item == isc_info_req_update_count ||
-            item == isc_info_req_delete_count)
+        if (item == isc_info_req_insert_count || item == isc_info_req_update_count || item == isc_info_req_delete_count)
             total += quantidade;
     }
     return total;

@@ -27,9 +27,9 @@ public:
     void fecha();
 
     int colunas() const;
-    QString nomeColuna(int indice) const;    // the column's name or alias, upper case
-    QString tabelaColuna(int indice) const;  // the table it comes from, when it comes from one
-    QString campoColuna(int indice) const;   // its name in that table
+    QString nomeColuna(int indice) const;         // the column's name or alias, upper case
+    QString tabelaColuna(int indice) const;       // the table it comes from, when it comes from one
+    QString campoColuna(int indice) const;        // its name in that table
     int indiceColuna(const QString& nome) const;  // -1 when absent
     QVariant valor(int indice) const;
     QVariant valor(const QString& nome) const;

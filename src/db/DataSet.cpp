@@ -30,7 +30,10 @@ void DataSet::defineTabelaAtualizacao(const QString& tabela, const QStringList& 
         m_chaves << chave.toUpper();
 }
 
-void DataSet::defineParametro(const QString& nome, const QVariant& valor) { m_parametros[nome.toUpper()] = valor; }
+void DataSet::defineParametro(const QString& nome, const QVariant& valor)
+{
+    m_parametros[nome.toUpper()] = valor;
+}
 
 void DataSet::abre()
 {
@@ -98,8 +101,14 @@ void DataSet::atualiza()
     }
 }
 
-void DataSet::primeiro() { irPara(0); }
-void DataSet::ultimo() { irPara(quantidade() - 1); }
+void DataSet::primeiro()
+{
+    irPara(0);
+}
+void DataSet::ultimo()
+{
+    irPara(quantidade() - 1);
+}
 
 bool DataSet::proximo()
 {
@@ -139,7 +148,10 @@ bool DataSet::localiza(const QString& campo, const QVariant& procurado)
     return false;
 }
 
-bool DataSet::temCampo(const QString& campo) const { return m_campos.contains(campo.toUpper()); }
+bool DataSet::temCampo(const QString& campo) const
+{
+    return m_campos.contains(campo.toUpper());
+}
 
 int DataSet::indiceCampo(const QString& campo) const
 {
@@ -259,9 +271,9 @@ void DataSet::gravaInclusao()
         valores << QLatin1Char(':') + nome;
         parametros[nome] = m_buffer[size_t(i)];
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(identificador(m_tabela), colunas.join(QStringLiteral(", ")),
-                                 valores.join(QStringLiteral(", ")));
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(identificador(m_tabela), colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
     executaAtualizacao(sql, parametros, false);
     const int posicao = m_atual < 0 ? 0 : m_atual + 1;
     m_linhas.insert(m_linhas.begin() + posicao, m_buffer);

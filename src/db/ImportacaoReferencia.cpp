@@ -102,14 +102,14 @@ ResultadoImportacao importaTabelasReferencia(Conexao& conexao, const QString& pa
         siglaDaUf.insert(estado.value(QStringLiteral("codigo_uf")), estado.value(QStringLiteral("uf")));
 
     ResultadoImportacao resultado;
-    resultado.municipios = importa(
-        conexao, QStringLiteral("MUNICIPIOS"),
-        QStringLiteral("INSERT INTO MUNICIPIOS (CODIGO_MUNICIPIO, DESCRICAO, UF) VALUES (:cod, :nome, :uf)"),
-        leCsv(pastaDados + QStringLiteral("/municipios.csv")), [&](Consulta& q, const auto& r) {
-            q.defineParametro(QStringLiteral("cod"), r.value(QStringLiteral("codigo_ibge")));
-            q.defineParametro(QStringLiteral("nome"), r.value(QStringLiteral("nome")));
-            q.defineParametro(QStringLiteral("uf"), siglaDaUf.value(r.value(QStringLiteral("codigo_uf"))));
-        });
+    resultado.municipios =
+        importa(conexao, QStringLiteral("MUNICIPIOS"),
+                QStringLiteral("INSERT INTO MUNICIPIOS (CODIGO_MUNICIPIO, DESCRICAO, UF) VALUES (:cod, :nome, :uf)"),
+                leCsv(pastaDados + QStringLiteral("/municipios.csv")), [&](Consulta& q, const auto& r) {
+                    q.defineParametro(QStringLiteral("cod"), r.value(QStringLiteral("codigo_ibge")));
+                    q.defineParametro(QStringLiteral("nome"), r.value(QStringLiteral("nome")));
+                    q.defineParametro(QStringLiteral("uf"), siglaDaUf.value(r.value(QStringLiteral("codigo_uf"))));
+                });
     resultado.paises = importa(conexao, QStringLiteral("PAISES"),
                                QStringLiteral("INSERT INTO PAISES (COD, DESCRICAO) VALUES (:cod, :nome)"),
                                leCsv(pastaDados + QStringLiteral("/paises.csv")), [](Consulta& q, const auto& r) {

@@ -11,8 +11,8 @@ struct ParametrosConexao {
     QString caminhoBanco;
     QString usuario = QStringLiteral("SYSDBA");
     QString senha;
-    int esperaBloqueioSegundos = 5;   // how long a transaction waits for a row locked elsewhere
-    int tempoConexaoSegundos = 10;    // how long attaching to a server may take
+    int esperaBloqueioSegundos = 5;  // how long a transaction waits for a row locked elsewhere
+    int tempoConexaoSegundos = 10;   // how long attaching to a server may take
 
     QString nomeBanco() const
     {

@@ -3,7 +3,10 @@
 namespace tarvo::db {
 
 namespace {
-bool caractereDeNome(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+bool caractereDeNome(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
 }  // namespace
 
 ComandoPosicional converteParametrosNomeados(const QString& sql)

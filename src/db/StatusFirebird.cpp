@@ -16,22 +16,22 @@ ErroBanco::Tipo tipoDoStatus(const ISC_STATUS* status)
         if (argumento != isc_arg_gds)
             continue;
         switch (valor) {
-        case isc_lock_conflict:
-        case isc_update_conflict:
-        case isc_lock_timeout:
-        case isc_deadlock:
-            return ErroBanco::Tipo::Bloqueio;
-        case isc_unique_key_violation:
-        case isc_no_dup:
-            return ErroBanco::Tipo::ChaveDuplicada;
-        case isc_network_error:
-        case isc_unavailable:
-        case isc_io_error:
-        case isc_login:
-        case isc_bad_db_format:
-            return ErroBanco::Tipo::Conexao;
-        default:
-            break;
+            case isc_lock_conflict:
+            case isc_update_conflict:
+            case isc_lock_timeout:
+            case isc_deadlock:
+                return ErroBanco::Tipo::Bloqueio;
+            case isc_unique_key_violation:
+            case isc_no_dup:
+                return ErroBanco::Tipo::ChaveDuplicada;
+            case isc_network_error:
+            case isc_unavailable:
+            case isc_io_error:
+            case isc_login:
+            case isc_bad_db_format:
+                return ErroBanco::Tipo::Conexao;
+            default:
+                break;
         }
     }
     return ErroBanco::Tipo::Geral;
@@ -50,12 +50,12 @@ QString textoDoServidor(const ISC_STATUS* status)
 QString mensagemDoTipo(ErroBanco::Tipo tipo, const QString& contexto)
 {
     switch (tipo) {
-    case ErroBanco::Tipo::Bloqueio:
-        return contexto + QStringLiteral(": o registro está em uso por outra estação. Tente novamente.");
-    case ErroBanco::Tipo::ChaveDuplicada:
-        return contexto + QStringLiteral(": já existe um registro com esta chave.");
-    default:
-        return contexto;
+        case ErroBanco::Tipo::Bloqueio:
+            return contexto + QStringLiteral(": o registro está em uso por outra estação. Tente novamente.");
+        case ErroBanco::Tipo::ChaveDuplicada:
+            return contexto + QStringLiteral(": já existe um registro com esta chave.");
+        default:
+            return contexto;
     }
 }
 

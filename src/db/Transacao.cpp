@@ -24,10 +24,17 @@ void Transacao::inicia()
     if (!m_conexao.conectada())
         throw ErroBanco(QStringLiteral("Não há conexão com a base de dados."), ErroBanco::Tipo::Conexao);
     const auto espera = static_cast<quint32>(m_conexao.parametros().esperaBloqueioSegundos);
-    const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-                        isc_tpb_wait, isc_tpb_lock_timeout, 4,
-                        static_cast<char>(espera & 0xff), static_cast<char>((espera >> 8) & 0xff),
-                        static_cast<char>((espera >> 16) & 0xff), static_cast<char>((espera >> 24) & 0xff)};
+    const char tpb[] = {isc_tpb_version3,
+                        isc_tpb_write,
+                        isc_tpb_read_committed,
+                        isc_tpb_rec_version,
+                        isc_tpb_wait,
+                        isc_tpb_lock_timeout,
+                        4,
+                        static_cast<char>(espera & 0xff),
+                        static_cast<char>((espera >> 8) & 0xff),
+                        static_cast<char>((espera >> 16) & 0xff),
+                        static_cast<char>((espera >> 24) & 0xff)};
     ISC_STATUS_ARRAY status;
     isc_start_transaction(status, &m_handle, 1, m_conexao.handle(), static_cast<unsigned short>(sizeof tpb), tpb);
     if (status[0] == 1 && status[1] != 0)

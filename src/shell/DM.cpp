@@ -21,7 +21,10 @@ TDM::TDM(const QString& pastaAplicacao, Interacao& interacao)
 
 TDM::~TDM() = default;
 
-QString TDM::arquivoAplicacao(const QString& nome) const { return m_pastaAplicacao + nome; }
+QString TDM::arquivoAplicacao(const QString& nome) const
+{
+    return m_pastaAplicacao + nome;
+}
 
 bool TDM::Cria()
 {
@@ -69,7 +72,8 @@ void TDM::ajustaReformaFiscal()
 
 void TDM::corrigeSegResp()
 {
-    const QVariant tipo = db::valorUnico(*m_conec, 
+    const QVariant tipo = db::valorUnico(
+        *m_conec,
         QStringLiteral("SELECT f.RDB$FIELD_NAME AS NOME_CAMPO,\n"
                        "CASE f.RDB$FIELD_TYPE WHEN 7 THEN 'SMALLINT' WHEN 8 THEN 'INTEGER' WHEN 14 THEN 'CHAR'\n"
                        "WHEN 37 THEN 'VARCHAR' ELSE 'OUTRO_TIPO' END AS TIPO_ATUAL\n"
@@ -105,8 +109,8 @@ bool TDM::VerificaVersao()
 
     m_trPrinc->reinicia();
     db::Consulta consulta(*m_trPrinc);
-    consulta.prepara(QStringLiteral(
-        "SELECT FIRST 1 NUM_VERSAO||'.'||NUM_RELEASE NUM_RELEASE FROM VERSAO ORDER BY IDVERSAO DESC"));
+    consulta.prepara(
+        QStringLiteral("SELECT FIRST 1 NUM_VERSAO||'.'||NUM_RELEASE NUM_RELEASE FROM VERSAO ORDER BY IDVERSAO DESC"));
     consulta.executa();
     const QString servidor = consulta.proximo() ? consulta.valor(0).toString().trimmed() : QString();
     consulta.fecha();
@@ -136,7 +140,10 @@ void TDM::GravaIni(const QString& sArqIni, const QString& sSecao, const QString&
     ArquivoIni(arquivoAplicacao(sArqIni)).grava(sSecao, sVariavel, sValor);
 }
 
-void TDM::GravaLogTxt(const QString& Msg) const { m_log->grava(Msg); }
+void TDM::GravaLogTxt(const QString& Msg) const
+{
+    m_log->grava(Msg);
+}
 
 QString TDM::RetornaStringTabela(const QString& CampoRetorno, const QString& tabela, const QString& Campochave1,
                                  const QString& ValorChave1, const QString& campoChave2, const QString& ValorChave2)
@@ -184,11 +191,12 @@ QString TDM::GetPathPDF(int Modelo, const QDate& Data) const
     return combinaCaminho(m_pastaPdfDacte, relativo);
 }
 
-int TDM::BuscaUltimoCodigo(const QString& tabela, const QString& coluna, const QString& filtro1,
-                           const QVariant& valor1, const QString& filtro2, const QVariant& valor2)
+int TDM::BuscaUltimoCodigo(const QString& tabela, const QString& coluna, const QString& filtro1, const QVariant& valor1,
+                           const QString& filtro2, const QVariant& valor2)
 {
     try {
-        QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(m_catalogo->exigeColuna(tabela, coluna), tabela.toUpper());
+        QString sql =
+            QStringLiteral("SELECT MAX(%1) FROM %2").arg(m_catalogo->exigeColuna(tabela, coluna), tabela.toUpper());
         QVariantMap parametros;
         QStringList condicoes;
         if (!filtro1.isEmpty()) {
@@ -211,17 +219,21 @@ int TDM::UltimoNumero(const QString& tabela, const QString& coluna, int serie)
 {
     const QString sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE COD_EMP = :emp AND SERIE = :serie")
                             .arg(m_catalogo->exigeColuna(tabela, coluna), tabela.toUpper());
-    return db::valorUnico(*m_conec, sql, {{QStringLiteral("emp"), contexto().vCodEmpresa}, {QStringLiteral("serie"), serie}}).toInt();
+    return db::valorUnico(*m_conec, sql,
+                          {{QStringLiteral("emp"), contexto().vCodEmpresa}, {QStringLiteral("serie"), serie}})
+        .toInt();
 }
 
 bool TDM::ExisteNumero(const QString& tabela, const QString& coluna, int valor, int serie)
 {
     const QString campo = m_catalogo->exigeColuna(tabela, coluna);
-    const QString sql = QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE COD_EMP = :emp AND SERIE = :serie AND %1 = :valor")
-                            .arg(campo, tabela.toUpper());
-    return db::valorUnico(*m_conec, sql, {{QStringLiteral("emp"), contexto().vCodEmpresa},
-                               {QStringLiteral("serie"), serie},
-                               {QStringLiteral("valor"), valor}})
+    const QString sql =
+        QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE COD_EMP = :emp AND SERIE = :serie AND %1 = :valor")
+            .arg(campo, tabela.toUpper());
+    return db::valorUnico(*m_conec, sql,
+                          {{QStringLiteral("emp"), contexto().vCodEmpresa},
+                           {QStringLiteral("serie"), serie},
+                           {QStringLiteral("valor"), valor}})
         .isValid();
 }
 

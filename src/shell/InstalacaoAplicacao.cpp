@@ -16,7 +16,10 @@ namespace tarvo {
 
 namespace {
 
-[[noreturn]] void falha(const QString& mensagem) { throw std::runtime_error(mensagem.toStdString()); }
+[[noreturn]] void falha(const QString& mensagem)
+{
+    throw std::runtime_error(mensagem.toStdString());
+}
 
 void copiaArquivo(const QString& origem, const QString& destino)
 {
@@ -53,7 +56,10 @@ InstalacaoAplicacao::InstalacaoAplicacao(QString pastaAplicacao, QString pastaRe
 {
 }
 
-db::VersaoBanco InstalacaoAplicacao::versaoPrograma() { return {TARVO_VERSAO, TARVO_RELEASE}; }
+db::VersaoBanco InstalacaoAplicacao::versaoPrograma()
+{
+    return {TARVO_VERSAO, TARVO_RELEASE};
+}
 
 void InstalacaoAplicacao::executa(const PedeAdministrador& pedeAdministrador, const Progresso& progresso)
 {
@@ -61,8 +67,10 @@ void InstalacaoAplicacao::executa(const PedeAdministrador& pedeAdministrador, co
     gravaVersao();
     configuraBancoLocal();
     progresso(QStringLiteral("Instalando os schemas"));
-    instalaSchemas(m_refData + QStringLiteral("/schemas/PL_CTe_400"), combinaCaminho(m_pasta, QStringLiteral("SchemasCTe")));
-    instalaSchemas(m_refData + QStringLiteral("/schemas/PL_MDFe_300"), combinaCaminho(m_pasta, QStringLiteral("SchemasMDFe")));
+    instalaSchemas(m_refData + QStringLiteral("/schemas/PL_CTe_400"),
+                   combinaCaminho(m_pasta, QStringLiteral("SchemasCTe")));
+    instalaSchemas(m_refData + QStringLiteral("/schemas/PL_MDFe_300"),
+                   combinaCaminho(m_pasta, QStringLiteral("SchemasMDFe")));
     instalaScriptCatalogo();
     criaBanco(pedeAdministrador, progresso);
 }
@@ -71,7 +79,8 @@ void InstalacaoAplicacao::criaPastas() const
 {
     for (const char* nome : {"", "Log", "Report", "SchemasCTe", "SchemasMDFe", "Database", "XML", "PDF", "SCRIPTS"})
         if (!QDir().mkpath(combinaCaminho(m_pasta, QString::fromLatin1(nome))))
-            falha(QStringLiteral("Não foi possível criar a pasta %1.").arg(combinaCaminho(m_pasta, QString::fromLatin1(nome))));
+            falha(QStringLiteral("Não foi possível criar a pasta %1.")
+                      .arg(combinaCaminho(m_pasta, QString::fromLatin1(nome))));
 }
 
 void InstalacaoAplicacao::gravaVersao() const
@@ -144,9 +153,10 @@ void InstalacaoAplicacao::criaBanco(const PedeAdministrador& pedeAdministrador, 
             validaAdministrador(adm);
             conexao.conecta();
             db::EstruturaBanco(conexao).cria(versaoPrograma());
-            conexao.executa(QStringLiteral("INSERT INTO USUARIO (COD_USU, NOME_USU, SENHA_USU, COD_GRUPO, OPERADOR_CAIXA) "
-                                           "VALUES (1, :nome, :senha, 1, 'S')"),
-                            {{QStringLiteral("nome"), adm.nome.trimmed().toUpper()}, {QStringLiteral("senha"), adm.senha}});
+            conexao.executa(
+                QStringLiteral("INSERT INTO USUARIO (COD_USU, NOME_USU, SENHA_USU, COD_GRUPO, OPERADOR_CAIXA) "
+                               "VALUES (1, :nome, :senha, 1, 'S')"),
+                {{QStringLiteral("nome"), adm.nome.trimmed().toUpper()}, {QStringLiteral("senha"), adm.senha}});
             conexao.executa(QStringLiteral("INSERT INTO EMPRESA_USUARIO (COD_USU, COD_EMP) VALUES (1, 1)"));
         } catch (...) {
             // A half-made database would pass for a good one at the next start.
@@ -160,7 +170,8 @@ void InstalacaoAplicacao::criaBanco(const PedeAdministrador& pedeAdministrador, 
             progresso(QStringLiteral("Migrações aplicadas: %1").arg(migracoes));
     }
     progresso(QStringLiteral("Importando as tabelas de referência"));
-    const db::ResultadoImportacao importados = db::importaTabelasReferencia(conexao, m_refData + QStringLiteral("/data"));
+    const db::ResultadoImportacao importados =
+        db::importaTabelasReferencia(conexao, m_refData + QStringLiteral("/data"));
     if (importados.municipios + importados.paises + importados.cfops > 0)
         progresso(QStringLiteral("Municípios: %1, países: %2, CFOP: %3")
                       .arg(importados.municipios)

@@ -20,7 +20,10 @@ TMyThread::~TMyThread()
         m_thread.join();
 }
 
-bool TMyThread::Terminado() { return trabalhadorAtual && trabalhadorAtual->m_terminado; }
+bool TMyThread::Terminado()
+{
+    return trabalhadorAtual && trabalhadorAtual->m_terminado;
+}
 
 void TMyThread::executa()
 {
@@ -32,7 +35,10 @@ void TMyThread::executa()
     m_lista.concluido(*this);
 }
 
-TListaMultiThread::~TListaMultiThread() { TerminarTodos(); }
+TListaMultiThread::~TListaMultiThread()
+{
+    TerminarTodos();
+}
 
 void TListaMultiThread::Start(const std::vector<Procedimento>& procedimentos)
 {

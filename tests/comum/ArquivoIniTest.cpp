@@ -23,8 +23,9 @@ TEST(ArquivoIniTest, SecoesEChavesSemDiferencaDeCaixaEConteudoPreservado)
     const QString caminho = pasta.filePath(QStringLiteral("cnfquiral.ini"));
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("; configurado pelo sistema de vendas\r\n[ConfiguracaoLocal]\r\nSERVIDOR = 10.0.0.1 \r\n"
-            "CaminhoBanco=\"C:\\Dados\\BANCO.GDB\"\r\n\r\n[Outro]\r\nX=1\r\n");
+    f.write(
+        "; configurado pelo sistema de vendas\r\n[ConfiguracaoLocal]\r\nSERVIDOR = 10.0.0.1 \r\n"
+        "CaminhoBanco=\"C:\\Dados\\BANCO.GDB\"\r\n\r\n[Outro]\r\nX=1\r\n");
     f.close();
 
     ArquivoIni ini(caminho);
@@ -53,7 +54,8 @@ TEST(ArquivoIniTest, ArquivoAusenteLeVazio)
 
 TEST(CaminhosTest, CombinaComoOSistema)
 {
-    EXPECT_EQ(combinaCaminho(QStringLiteral("/pdf"), QStringLiteral("CTe\\202603\\CTe")), QStringLiteral("/pdf/CTe/202603/CTe"));
+    EXPECT_EQ(combinaCaminho(QStringLiteral("/pdf"), QStringLiteral("CTe\\202603\\CTe")),
+              QStringLiteral("/pdf/CTe/202603/CTe"));
     EXPECT_EQ(combinaCaminho(QStringLiteral("/pdf/"), QStringLiteral("x")), QStringLiteral("/pdf/x"));
     EXPECT_EQ(combinaCaminho(QStringLiteral("/pdf"), QStringLiteral("/abs")), QStringLiteral("/abs"));
     EXPECT_EQ(deUtf8OuWindows1252(paraWindows1252(QStringLiteral("Operação €"))), QStringLiteral("Operação €"));

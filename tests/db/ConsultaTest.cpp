@@ -14,9 +14,9 @@ class ConsultaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        banco.conexao().executa(QStringLiteral(
-            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), SIGLA CHAR(4), "
-            "VALOR NUMERIC(15,2), DATA DATE, MOMENTO TIMESTAMP, TEXTO BLOB SUB_TYPE TEXT)"));
+        banco.conexao().executa(
+            QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), SIGLA CHAR(4), "
+                           "VALOR NUMERIC(15,2), DATA DATE, MOMENTO TIMESTAMP, TEXTO BLOB SUB_TYPE TEXT)"));
     }
     teste::BancoTemporario banco;
 };
@@ -26,8 +26,10 @@ TEST_F(ConsultaTest, GravaELeCadaTipoPorParametros)
     const QString longo = QString(70000, QLatin1Char('x')) + QStringLiteral("ção");
     banco.conexao().executa(
         QStringLiteral("INSERT INTO T VALUES (:id, :nome, :sigla, :valor, :data, :momento, :texto)"),
-        {{QStringLiteral("id"), 1}, {QStringLiteral("nome"), QStringLiteral("São Paulo 'x'")},
-         {QStringLiteral("sigla"), QStringLiteral("SP")}, {QStringLiteral("valor"), 1234.56},
+        {{QStringLiteral("id"), 1},
+         {QStringLiteral("nome"), QStringLiteral("São Paulo 'x'")},
+         {QStringLiteral("sigla"), QStringLiteral("SP")},
+         {QStringLiteral("valor"), 1234.56},
          {QStringLiteral("data"), QDate(2026, 3, 14)},
          {QStringLiteral("momento"), QDateTime(QDate(2026, 3, 14), QTime(10, 20, 30, 400))},
          {QStringLiteral("texto"), longo}});
@@ -35,8 +37,9 @@ TEST_F(ConsultaTest, GravaELeCadaTipoPorParametros)
     db::Transacao t(banco.conexao());
     t.inicia();
     db::Consulta q(t);
-    q.prepara(QStringLiteral("SELECT ID, NOME, SIGLA, VALOR, DATA, MOMENTO, TEXTO, NULL AS NADA FROM T "
-                             "WHERE NOME = :nome AND ID = :id -- :comentario"));
+    q.prepara(
+        QStringLiteral("SELECT ID, NOME, SIGLA, VALOR, DATA, MOMENTO, TEXTO, NULL AS NADA FROM T "
+                       "WHERE NOME = :nome AND ID = :id -- :comentario"));
     q.defineParametro(QStringLiteral("nome"), QStringLiteral("São Paulo 'x'"));
     q.defineParametro(QStringLiteral("ID"), 1);
     q.executa();

@@ -20,8 +20,10 @@ protected:
             "CREATE TABLE CLI (COD_EMP INTEGER NOT NULL, COD_CLI INTEGER NOT NULL, NOME_CLI VARCHAR(60), "
             "ATIVO VARCHAR(1) DEFAULT 'S', PRIMARY KEY (COD_EMP, COD_CLI))"));
         banco.conexao().executa(QStringLiteral("INSERT INTO CLI (COD_EMP, COD_CLI, NOME_CLI) VALUES (1, 1, 'ANA')"));
-        banco.conexao().executa(QStringLiteral("INSERT INTO CLI (COD_EMP, COD_CLI, NOME_CLI) VALUES (2, 1, 'OUTRA EMPRESA')"));
-        dados.defineSql(QStringLiteral("SELECT C.*, 'x' AS CALCULADO FROM CLI C WHERE C.COD_EMP = :emp ORDER BY COD_CLI"));
+        banco.conexao().executa(
+            QStringLiteral("INSERT INTO CLI (COD_EMP, COD_CLI, NOME_CLI) VALUES (2, 1, 'OUTRA EMPRESA')"));
+        dados.defineSql(
+            QStringLiteral("SELECT C.*, 'x' AS CALCULADO FROM CLI C WHERE C.COD_EMP = :emp ORDER BY COD_CLI"));
         dados.defineTabelaAtualizacao(QStringLiteral("CLI"), {QStringLiteral("COD_EMP"), QStringLiteral("COD_CLI")});
         dados.defineParametro(QStringLiteral("emp"), 1);
         QObject::connect(&dados, &db::DataSet::estadoMudou, [this](Estado e) { estados.push_back(e); });

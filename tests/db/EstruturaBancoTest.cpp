@@ -23,8 +23,9 @@ void escreve(const QTemporaryDir& pasta, const char* nome, const char* conteudo)
 TEST(EstruturaBancoTest, MigracoesAplicadasEmOrdemAteAVersaoDoPrograma)
 {
     teste::BancoTemporario banco;
-    banco.conexao().executa(QStringLiteral("CREATE TABLE VERSAO (IDVERSAO INTEGER NOT NULL PRIMARY KEY, "
-                                           "NUM_VERSAO VARCHAR(20), NUM_RELEASE VARCHAR(20))"));
+    banco.conexao().executa(
+        QStringLiteral("CREATE TABLE VERSAO (IDVERSAO INTEGER NOT NULL PRIMARY KEY, "
+                       "NUM_VERSAO VARCHAR(20), NUM_RELEASE VARCHAR(20))"));
     banco.conexao().executa(QStringLiteral("INSERT INTO VERSAO VALUES (1, '1', '0')"));
     QTemporaryDir migracoes;
     escreve(migracoes, "1.10.sql", "ALTER TABLE T ADD B VARCHAR(5);\nUPDATE T SET B = 'x';\n");
@@ -52,9 +53,10 @@ TEST(EstruturaBancoTest, MigracoesAplicadasEmOrdemAteAVersaoDoPrograma)
 
 TEST(EstruturaBancoTest, ComandosDoScript)
 {
-    EXPECT_EQ(db::divideComandos(QStringLiteral("-- c\nCREATE TABLE X (\n A INTEGER\n);\n\nINSERT INTO X VALUES ('a;b');\nSELECT 1 FROM X")),
-              (QStringList{QStringLiteral("CREATE TABLE X (\nA INTEGER\n)"), QStringLiteral("INSERT INTO X VALUES ('a;b')"),
-                           QStringLiteral("SELECT 1 FROM X")}));
+    EXPECT_EQ(db::divideComandos(QStringLiteral(
+                  "-- c\nCREATE TABLE X (\n A INTEGER\n);\n\nINSERT INTO X VALUES ('a;b');\nSELECT 1 FROM X")),
+              (QStringList{QStringLiteral("CREATE TABLE X (\nA INTEGER\n)"),
+                           QStringLiteral("INSERT INTO X VALUES ('a;b')"), QStringLiteral("SELECT 1 FROM X")}));
 }
 
 }  // namespace

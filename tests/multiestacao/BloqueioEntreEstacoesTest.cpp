@@ -13,8 +13,9 @@ namespace {
 int proximoNumero(db::Transacao& numeracao)
 {
     db::Consulta atualiza(numeracao);
-    atualiza.prepara(QStringLiteral("UPDATE PARAMETROS_CTE SET NUMERO_INICIAL = NUMERO_INICIAL + 1 WHERE COD_EMP = 1 "
-                                    "RETURNING NUMERO_INICIAL"));
+    atualiza.prepara(
+        QStringLiteral("UPDATE PARAMETROS_CTE SET NUMERO_INICIAL = NUMERO_INICIAL + 1 WHERE COD_EMP = 1 "
+                       "RETURNING NUMERO_INICIAL"));
     atualiza.executa();
     EXPECT_TRUE(atualiza.proximo());
     return atualiza.valor(0).toInt();

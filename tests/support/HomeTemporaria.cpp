@@ -15,14 +15,17 @@ HomeTemporaria::HomeTemporaria(const ServidorFirebirdTeste* servidor)
     if (servidor) {
         ConfiguracaoLocal local;
         local.servidor = servidor->host;
-        local.caminhoBanco = servidor->pastaBancos + QLatin1Char('/') + QFileInfo(m_pasta.path()).fileName() +
-                             QStringLiteral(".FDB");
+        local.caminhoBanco =
+            servidor->pastaBancos + QLatin1Char('/') + QFileInfo(m_pasta.path()).fileName() + QStringLiteral(".FDB");
         local.senhaBanco = servidor->senha;
         local.grava(m_pasta.path());
     }
     InstalacaoAplicacao(m_pasta.path(), pastaRefData())
-        .executa([] { return Administrador{QStringLiteral("admin"), QStringLiteral("s3nh4")}; },
-                 [](const QString&) {});
+        .executa(
+            [] {
+                return Administrador{QStringLiteral("admin"), QStringLiteral("s3nh4")};
+            },
+            [](const QString&) {});
 }
 
 db::ParametrosConexao HomeTemporaria::parametros() const

@@ -12,8 +12,8 @@ namespace tarvo {
 bool Gravar(const QString& nomeArquivo, const QString& conteudo, const QString& pasta, const QString& pathSalvar);
 
 // The engine's file names.
-QString NomeArquivoCTe(const QString& chave);           // key + "-cte.xml"
+QString NomeArquivoCTe(const QString& chave);                                     // key + "-cte.xml"
 QString NomeArquivoEvento(const QString& idEvento, const QString& sufixoModelo);  // "-procEventoCTe.xml"...
-QString NomeArquivoInutilizacao(const QString& id);     // "-procInutCTe.xml"
+QString NomeArquivoInutilizacao(const QString& id);                               // "-procInutCTe.xml"
 
 }  // namespace tarvo

@@ -19,13 +19,21 @@ enum class TTimeZoneModoDeteccao { tzSistema, tzPCN, tzManual };
 TARVO_CODIGOS_ENUM(TFiscTipoEmissao, "tpEmis", "1", "2", "3", "4", "5", "6", "7", "8", "9")
 TARVO_CODIGOS_ENUM(TFiscTipoAmbiente, "tpAmb", "1", "2")
 
-inline QString TipoEmissaoToStr(TFiscTipoEmissao tipo) { return EnumToStr(tipo); }
-inline TFiscTipoEmissao StrToTipoEmissao(bool& ok, const QString& codigo) {
-  return StrToEnum<TFiscTipoEmissao>(ok, codigo);
+inline QString TipoEmissaoToStr(TFiscTipoEmissao tipo)
+{
+    return EnumToStr(tipo);
 }
-inline QString TipoAmbienteToStr(TFiscTipoAmbiente ambiente) { return EnumToStr(ambiente); }
-inline TFiscTipoAmbiente StrToTipoAmbiente(bool& ok, const QString& codigo) {
-  return StrToEnum<TFiscTipoAmbiente>(ok, codigo);
+inline TFiscTipoEmissao StrToTipoEmissao(bool& ok, const QString& codigo)
+{
+    return StrToEnum<TFiscTipoEmissao>(ok, codigo);
+}
+inline QString TipoAmbienteToStr(TFiscTipoAmbiente ambiente)
+{
+    return EnumToStr(ambiente);
+}
+inline TFiscTipoAmbiente StrToTipoAmbiente(bool& ok, const QString& codigo)
+{
+    return StrToEnum<TFiscTipoAmbiente>(ok, codigo);
 }
 
 }  // namespace tarvo

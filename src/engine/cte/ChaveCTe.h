@@ -9,8 +9,8 @@ namespace tarvo::cte {
 // 44 characters: cUF, YYMM of dhEmi, the issuer's CNPJ or CPF (letters kept,
 // left-padded with zeros to 14), model, series, number, emission form, numeric
 // code and check digit.
-QString MontaChave(int cUF, const QDateTime& dhEmi, const QString& cnpjCpf, int mod, int serie, int nCT,
-                   int tpEmis, int cCT);
+QString MontaChave(int cUF, const QDateTime& dhEmi, const QString& cnpjCpf, int mod, int serie, int nCT, int tpEmis,
+                   int cCT);
 
 // A numeric code may be neither the document number nor one of the twenty codes
 // the authority refuses (repeated digits and ascending runs).

@@ -11,10 +11,10 @@ namespace tarvo::cte {
 inline const QString kNamespaceCTe = QStringLiteral("http://www.portalfiscal.inf.br/cte");
 
 struct OpcoesEscritaCTe {
-  xml::OpcoesGerador Gerador;
-  TFiscTagAssinatura GerarTagAssinatura = TFiscTagAssinatura::taSomenteSeAssinada;
-  TTimeZoneConf Fuso;
-  TRespTecConf RespTec;  // with a CSRT, infRespTec carries idCSRT and the hash
+    xml::OpcoesGerador Gerador;
+    TFiscTagAssinatura GerarTagAssinatura = TFiscTagAssinatura::taSomenteSeAssinada;
+    TTimeZoneConf Fuso;
+    TRespTecConf RespTec;  // with a CSRT, infRespTec carries idCSRT and the hash
 };
 
 // Offset written after date-times: the workstation's, by UF, or the configured text.

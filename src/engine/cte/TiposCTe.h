@@ -14,8 +14,15 @@ enum class TFiscTagAssinatura { taSempre, taNunca, taSomenteSeAssinada, taSoment
 enum class TpcteFormaPagamento { fpPago, fpAPagar, fpOutros };
 enum class TpcteTipoCTe { tcNormal, tcComplemento, tcAnulacao, tcSubstituto, tcSimplificado, tcSubstSimplificado };
 enum class TpcteTipoServico {
-  tsNormal, tsSubcontratacao, tsRedespacho, tsIntermediario, tsMultimodal, tsTranspPessoas, tsTranspValores,
-  tsExcessoBagagem, tsGTV
+    tsNormal,
+    tsSubcontratacao,
+    tsRedespacho,
+    tsIntermediario,
+    tsMultimodal,
+    tsTranspPessoas,
+    tsTranspValores,
+    tsExcessoBagagem,
+    tsGTV
 };
 enum class TpcteRetira { rtSim, rtNao };
 enum class TpcteTomador { tmRemetente, tmExpedidor, tmRecebedor, tmDestinatario, tmOutros };
@@ -38,7 +45,12 @@ enum class TCSTIcms { cst00, cst20, cst40, cst41, cst45, cst51, cst60, cst90, cs
 enum class TpcteIndIEToma { inContribuinte, inIsento, inNaoContribuinte };
 enum class TCRT { crtNenhum, crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal, crtSimplesNacionalMEI };
 enum class TpcteTipoImpressao { tiRetrato, tiPaisagem };
-enum class TpcteProcEmi { peAplicativoContribuinte, peAvulsaFisco, peAvulsaContribuinte, peContribuinteAplicativoFisco };
+enum class TpcteProcEmi {
+    peAplicativoContribuinte,
+    peAvulsaFisco,
+    peAvulsaContribuinte,
+    peContribuinteAplicativoFisco
+};
 enum class TIndicador { tiSim, tiNao };
 enum class TpcteTipoFretamento { tfNenhum, tfEventual, tfContinuo };
 

@@ -10,10 +10,10 @@
 namespace tarvo::cte {
 
 struct ResultadoValidacaoCTe {
-  bool valido = false;
-  bool falhaNoModal = false;
-  bool semSchema = false;  // the schema folder or file is missing: `mensagem` says which
-  QString mensagem;  // the schema validator's text
+    bool valido = false;
+    bool falhaNoModal = false;
+    bool semSchema = false;  // the schema folder or file is missing: `mensagem` says which
+    QString mensagem;        // the schema validator's text
 };
 
 // Validates a CT-e or CT-e OS (bare or processed) against the schemas of

@@ -12,14 +12,14 @@
 namespace tarvo::impressao::dacte {
 
 struct Pagina {
-  Folha& f;
-  const cte::TCTe& cte;
-  const OpcoesDACTe& op;
+    Folha& f;
+    const cte::TCTe& cte;
+    const OpcoesDACTe& op;
 };
 
-inline constexpr double kTitulo = 4;        // height of a block's grey title bar
-inline constexpr double kLinhaTabela = 3;   // one line of a table
-inline constexpr double kRodape = 4;        // print date and system below the form
+inline constexpr double kTitulo = 4;       // height of a block's grey title bar
+inline constexpr double kLinhaTabela = 3;  // one line of a table
+inline constexpr double kRodape = 4;       // print date and system below the form
 
 double Canhoto(Pagina& p, double y);
 double Cabecalho(Pagina& p, double y, int folha, int totalFolhas);
@@ -53,7 +53,10 @@ double ModalOS(Pagina& p, double y);
 int LinhasDocumentos(double altura);
 double AlturaDocumentos(int linhas);
 // Height of one observation line at a font size.
-inline constexpr double AlturaLinhaObservacao(double pt) { return pt * 25.4 / 72 * 1.2; }
+inline constexpr double AlturaLinhaObservacao(double pt)
+{
+    return pt * 25.4 / 72 * 1.2;
+}
 
 }  // namespace tarvo::impressao::dacte
 

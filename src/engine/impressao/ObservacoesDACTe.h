@@ -8,14 +8,14 @@ namespace tarvo::impressao {
 
 // Situation of the printed copy that decides the observation texts and marks.
 struct SituacaoDACTe {
-  bool Cancelada = false;
-  bool EPECEnviado = false;
-  QString QuebradeLinha = QStringLiteral("|");
+    bool Cancelada = false;
+    bool EPECEnviado = false;
+    QString QuebradeLinha = QStringLiteral("|");
 };
 
 struct ObservacoesDACTe {
-  QString texto;     // the observation memo, line breaks as '\n'
-  QString mensagem;  // the large mark over the observations; empty when none
+    QString texto;     // the observation memo, line breaks as '\n'
+    QString mensagem;  // the large mark over the observations; empty when none
 };
 
 // The observation memo and the large mark of the first sheet.

@@ -13,32 +13,32 @@ enum class TFiscTamanhoPapel { tpA4, tpA4_2vias, tpA5 };
 
 // What the DACTE component hands to one printing of a document.
 struct OpcoesDACTe {
-  SituacaoDACTe Situacao;
-  QString Protocolo;  // replaces the document's protocol when set
-  QImage Logo;
-  bool ExpandeLogoMarca = false;
-  QString Sistema, Usuario, Site, Email;
-  bool ImprimirHoraSaida = false;
-  QString HoraSaida;
-  int CasasQuantidade = 2;
-  TFiscTamanhoPapel TamanhoPapel = TFiscTamanhoPapel::tpA4;
-  QDateTime Impressao = QDateTime::currentDateTime();
+    SituacaoDACTe Situacao;
+    QString Protocolo;  // replaces the document's protocol when set
+    QImage Logo;
+    bool ExpandeLogoMarca = false;
+    QString Sistema, Usuario, Site, Email;
+    bool ImprimirHoraSaida = false;
+    QString HoraSaida;
+    int CasasQuantidade = 2;
+    TFiscTamanhoPapel TamanhoPapel = TFiscTamanhoPapel::tpA4;
+    QDateTime Impressao = QDateTime::currentDateTime();
 };
 
 // The DACTE (model 57) or DACTE OS (model 67) of one document: first sheet with
 // every block, then continuation sheets for documents and observations that
 // did not fit.
 class RelatorioDACTe : public Relatorio {
- public:
-  RelatorioDACTe(const cte::TCTe& cte, OpcoesDACTe opcoes) : cte_(cte), opcoes_(std::move(opcoes)) {}
+public:
+    RelatorioDACTe(const cte::TCTe& cte, OpcoesDACTe opcoes) : cte_(cte), opcoes_(std::move(opcoes)) {}
 
-  QPageSize Papel() const override;
-  QPageLayout::Orientation Orientacao() const override;
-  void Pinta(QPainter& painter, QSizeF areaMm, const std::function<void()>& novaFolha) override;
+    QPageSize Papel() const override;
+    QPageLayout::Orientation Orientacao() const override;
+    void Pinta(QPainter& painter, QSizeF areaMm, const std::function<void()>& novaFolha) override;
 
- private:
-  const cte::TCTe& cte_;
-  OpcoesDACTe opcoes_;
+private:
+    const cte::TCTe& cte_;
+    OpcoesDACTe opcoes_;
 };
 
 }  // namespace tarvo::impressao

@@ -14,90 +14,111 @@ using eventos::TItemEvento;
 
 namespace {
 
-[[noreturn]] void semRelatorio() { throw EFiscException(QStringLiteral("Nenhum relatorio foi inicializado.")); }
+[[noreturn]] void semRelatorio()
+{
+    throw EFiscException(QStringLiteral("Nenhum relatorio foi inicializado."));
+}
 
 }  // namespace
 
-QList<const Conhecimento*> TFiscCTeDACTEClass::documentos(const Conhecimento* documento) const {
-  if (documento) return {documento};
-  QList<const Conhecimento*> todos;
-  if (FiscCTe)
-    for (int i = 0; i < FiscCTe->Conhecimentos.Count(); ++i) todos << &FiscCTe->Conhecimentos[i];
-  if (todos.isEmpty()) semRelatorio();
-  return todos;
+QList<const Conhecimento*> TFiscCTeDACTEClass::documentos(const Conhecimento* documento) const
+{
+    if (documento)
+        return {documento};
+    QList<const Conhecimento*> todos;
+    if (FiscCTe)
+        for (int i = 0; i < FiscCTe->Conhecimentos.Count(); ++i)
+            todos << &FiscCTe->Conhecimentos[i];
+    if (todos.isEmpty())
+        semRelatorio();
+    return todos;
 }
 
-OpcoesDACTe TFiscCTeDACTEClass::opcoes() const {
-  OpcoesDACTe o;
-  o.Situacao.Cancelada = Cancelada;
-  o.Situacao.EPECEnviado = EPECEnviado;
-  if (FiscCTe) o.Situacao.QuebradeLinha = FiscCTe->Configuracoes.WebServices.QuebradeLinha;
-  o.Protocolo = Protocolo;
-  o.Logo = ImagemLogo();
-  o.ExpandeLogoMarca = ExpandeLogoMarca;
-  o.Sistema = Sistema;
-  o.Usuario = Usuario;
-  o.Site = Site;
-  o.Email = Email;
-  o.ImprimirHoraSaida = ImprimirHoraSaida;
-  o.HoraSaida = ImprimirHoraSaida_Hora;
-  o.CasasQuantidade = CasasDecimais.qCom;
-  o.TamanhoPapel = TamanhoPapel;
-  return o;
+OpcoesDACTe TFiscCTeDACTEClass::opcoes() const
+{
+    OpcoesDACTe o;
+    o.Situacao.Cancelada = Cancelada;
+    o.Situacao.EPECEnviado = EPECEnviado;
+    if (FiscCTe)
+        o.Situacao.QuebradeLinha = FiscCTe->Configuracoes.WebServices.QuebradeLinha;
+    o.Protocolo = Protocolo;
+    o.Logo = ImagemLogo();
+    o.ExpandeLogoMarca = ExpandeLogoMarca;
+    o.Sistema = Sistema;
+    o.Usuario = Usuario;
+    o.Site = Site;
+    o.Email = Email;
+    o.ImprimirHoraSaida = ImprimirHoraSaida;
+    o.HoraSaida = ImprimirHoraSaida_Hora;
+    o.CasasQuantidade = CasasDecimais.qCom;
+    o.TamanhoPapel = TamanhoPapel;
+    return o;
 }
 
-void TFiscCTeDACTEClass::ImprimirDACTe(const Conhecimento* documento) {
-  for (const Conhecimento* c : documentos(documento)) {
-    RelatorioDACTe relatorio(c->CTe, opcoes());
-    Executa(relatorio);
-  }
+void TFiscCTeDACTEClass::ImprimirDACTe(const Conhecimento* documento)
+{
+    for (const Conhecimento* c : documentos(documento)) {
+        RelatorioDACTe relatorio(c->CTe, opcoes());
+        Executa(relatorio);
+    }
 }
 
-void TFiscCTeDACTEClass::ImprimirDACTePDF(const Conhecimento* documento) {
-  for (const Conhecimento* c : documentos(documento)) {
-    RelatorioDACTe relatorio(c->CTe, opcoes());
-    const QString chave = c->NumID();
-    ArquivoPDF = ExportaPDF(relatorio, chave.isEmpty() ? QString() : chave + QStringLiteral("-cte.pdf"));
-  }
+void TFiscCTeDACTEClass::ImprimirDACTePDF(const Conhecimento* documento)
+{
+    for (const Conhecimento* c : documentos(documento)) {
+        RelatorioDACTe relatorio(c->CTe, opcoes());
+        const QString chave = c->NumID();
+        ArquivoPDF = ExportaPDF(relatorio, chave.isEmpty() ? QString() : chave + QStringLiteral("-cte.pdf"));
+    }
 }
 
-void TFiscCTeDACTEClass::ImprimirDACTePDF(QIODevice* stream, const Conhecimento* documento) {
-  if (!stream) throw EFiscException(QStringLiteral("AStream precisa estar definido"));
-  RelatorioDACTe relatorio(documentos(documento).constFirst()->CTe, opcoes());
-  ExportaPDF(relatorio, stream);
+void TFiscCTeDACTEClass::ImprimirDACTePDF(QIODevice* stream, const Conhecimento* documento)
+{
+    if (!stream)
+        throw EFiscException(QStringLiteral("AStream precisa estar definido"));
+    RelatorioDACTe relatorio(documentos(documento).constFirst()->CTe, opcoes());
+    ExportaPDF(relatorio, stream);
 }
 
-const TCTe* TFiscCTeDACTEClass::cteDoEvento(const TItemEvento& evento) const {
-  if (!FiscCTe) return nullptr;
-  const QString chave = documento::LimpaDocumento(evento.InfEvento.chCTe);
-  for (int i = 0; i < FiscCTe->Conhecimentos.Count(); ++i) {
-    const Conhecimento& c = FiscCTe->Conhecimentos[i];
-    if (!chave.isEmpty() && c.NumID() == chave) return &c.CTe;
-  }
-  return nullptr;
+const TCTe* TFiscCTeDACTEClass::cteDoEvento(const TItemEvento& evento) const
+{
+    if (!FiscCTe)
+        return nullptr;
+    const QString chave = documento::LimpaDocumento(evento.InfEvento.chCTe);
+    for (int i = 0; i < FiscCTe->Conhecimentos.Count(); ++i) {
+        const Conhecimento& c = FiscCTe->Conhecimentos[i];
+        if (!chave.isEmpty() && c.NumID() == chave)
+            return &c.CTe;
+    }
+    return nullptr;
 }
 
-void TFiscCTeDACTEClass::ImprimirEVENTO(const TEventoCTe& eventos) {
-  if (eventos.Count() == 0) semRelatorio();
-  for (int i = 0; i < eventos.Count(); ++i) {
-    const TItemEvento& e = eventos.Items(i);
-    RelatorioEventoCTe relatorio(e, cteDoEvento(e), QDateTime::currentDateTime());
-    Executa(relatorio);
-  }
+void TFiscCTeDACTEClass::ImprimirEVENTO(const TEventoCTe& eventos)
+{
+    if (eventos.Count() == 0)
+        semRelatorio();
+    for (int i = 0; i < eventos.Count(); ++i) {
+        const TItemEvento& e = eventos.Items(i);
+        RelatorioEventoCTe relatorio(e, cteDoEvento(e), QDateTime::currentDateTime());
+        Executa(relatorio);
+    }
 }
 
-void TFiscCTeDACTEClass::ImprimirEVENTOPDF(const TEventoCTe& eventos) {
-  if (eventos.Count() == 0) semRelatorio();
-  QStringList nomes;
-  for (int i = 0; i < eventos.Count(); ++i) {
-    const TItemEvento& e = eventos.Items(i);
-    RelatorioEventoCTe relatorio(e, cteDoEvento(e), QDateTime::currentDateTime());
-    QString id;
-    for (QChar c : e.InfEvento.Id)
-      if (c.isDigit()) id += c;
-    nomes << ExportaPDF(relatorio, id.isEmpty() ? QString() : id + QStringLiteral("-procEventoCTe.pdf"));
-  }
-  ArquivoPDF = nomes.join(QStringLiteral("\r\n"));
+void TFiscCTeDACTEClass::ImprimirEVENTOPDF(const TEventoCTe& eventos)
+{
+    if (eventos.Count() == 0)
+        semRelatorio();
+    QStringList nomes;
+    for (int i = 0; i < eventos.Count(); ++i) {
+        const TItemEvento& e = eventos.Items(i);
+        RelatorioEventoCTe relatorio(e, cteDoEvento(e), QDateTime::currentDateTime());
+        QString id;
+        for (QChar c : e.InfEvento.Id)
+            if (c.isDigit())
+                id += c;
+        nomes << ExportaPDF(relatorio, id.isEmpty() ? QString() : id + QStringLiteral("-procEventoCTe.pdf"));
+    }
+    ArquivoPDF = nomes.join(QStringLiteral("\r\n"));
 }
 
 }  // namespace tarvo::impressao

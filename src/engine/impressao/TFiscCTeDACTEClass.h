@@ -13,35 +13,35 @@ namespace tarvo::impressao {
 // The DACTE and DACTE OS of the documents of a CT-e component and the printed
 // CT-e events, on the preview, the printer or in PDF files.
 class TFiscCTeDACTEClass : public TFiscDFeReport {
- public:
-  explicit TFiscCTeDACTEClass(const QString& pastaBase) : TFiscDFeReport(pastaBase) {}
+public:
+    explicit TFiscCTeDACTEClass(const QString& pastaBase) : TFiscDFeReport(pastaBase) {}
 
-  // The component whose documents are printed.
-  cte::TFiscCTe* FiscCTe = nullptr;
+    // The component whose documents are printed.
+    cte::TFiscCTe* FiscCTe = nullptr;
 
-  TFiscTamanhoPapel TamanhoPapel = TFiscTamanhoPapel::tpA4;
-  bool ImprimirHoraSaida = false;
-  QString ImprimirHoraSaida_Hora;
-  bool Cancelada = false;
-  bool EPECEnviado = false;
-  QString Protocolo;
+    TFiscTamanhoPapel TamanhoPapel = TFiscTamanhoPapel::tpA4;
+    bool ImprimirHoraSaida = false;
+    QString ImprimirHoraSaida_Hora;
+    bool Cancelada = false;
+    bool EPECEnviado = false;
+    QString Protocolo;
 
-  // One report per document: the given one, or every document loaded.
-  void ImprimirDACTe(const cte::Conhecimento* documento = nullptr);
-  // One PDF per document, named key + "-cte.pdf" (or NomeDocumento); ArquivoPDF keeps the last name.
-  void ImprimirDACTePDF(const cte::Conhecimento* documento = nullptr);
-  // The DACTE of the document (the first loaded when none) into the stream.
-  void ImprimirDACTePDF(QIODevice* stream, const cte::Conhecimento* documento = nullptr);
+    // One report per document: the given one, or every document loaded.
+    void ImprimirDACTe(const cte::Conhecimento* documento = nullptr);
+    // One PDF per document, named key + "-cte.pdf" (or NomeDocumento); ArquivoPDF keeps the last name.
+    void ImprimirDACTePDF(const cte::Conhecimento* documento = nullptr);
+    // The DACTE of the document (the first loaded when none) into the stream.
+    void ImprimirDACTePDF(QIODevice* stream, const cte::Conhecimento* documento = nullptr);
 
-  // One report per event; the event's CT-e, when loaded, fills its document block.
-  void ImprimirEVENTO(const eventos::TEventoCTe& eventos);
-  // One PDF per event, named the event Id digits + "-procEventoCTe.pdf"; ArquivoPDF lists them.
-  void ImprimirEVENTOPDF(const eventos::TEventoCTe& eventos);
+    // One report per event; the event's CT-e, when loaded, fills its document block.
+    void ImprimirEVENTO(const eventos::TEventoCTe& eventos);
+    // One PDF per event, named the event Id digits + "-procEventoCTe.pdf"; ArquivoPDF lists them.
+    void ImprimirEVENTOPDF(const eventos::TEventoCTe& eventos);
 
- private:
-  QList<const cte::Conhecimento*> documentos(const cte::Conhecimento* documento) const;
-  OpcoesDACTe opcoes() const;
-  const cte::TCTe* cteDoEvento(const eventos::TItemEvento& evento) const;
+private:
+    QList<const cte::Conhecimento*> documentos(const cte::Conhecimento* documento) const;
+    OpcoesDACTe opcoes() const;
+    const cte::TCTe* cteDoEvento(const eventos::TItemEvento& evento) const;
 };
 
 }  // namespace tarvo::impressao

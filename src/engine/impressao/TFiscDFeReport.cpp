@@ -16,8 +16,9 @@ namespace {
 
 const QString kExtensao = QStringLiteral(".pdf");
 
-QString comSeparador(const QString& pasta) {
-  return pasta.isEmpty() || pasta.endsWith(u'/') || pasta.endsWith(u'\\') ? pasta : pasta + u'/';
+QString comSeparador(const QString& pasta)
+{
+    return pasta.isEmpty() || pasta.endsWith(u'/') || pasta.endsWith(u'\\') ? pasta : pasta + u'/';
 }
 
 }  // namespace
@@ -25,102 +26,123 @@ QString comSeparador(const QString& pasta) {
 TFiscDFeReport::TFiscDFeReport(const QString& pastaBase)
     : pastaBase_(pastaBase),
       pathPDF_(comSeparador(QDir(pastaBase).filePath(QStringLiteral("pdf")))),
-      visualizador_(std::make_shared<VisualizadorQt>()) {}
-
-void TFiscDFeReport::setPathPDF(const QString& caminho) {
-  if (caminho.endsWith(kExtensao, Qt::CaseInsensitive)) {
-    const QFileInfo info(caminho);
-    pathPDF_ = comSeparador(info.path());
-    NomeDocumento = info.fileName();
-    return;
-  }
-  pathPDF_ = comSeparador(caminho);
+      visualizador_(std::make_shared<VisualizadorQt>())
+{
 }
 
-void TFiscDFeReport::setNumCopias(int copias) {
-  if (copias >= 0) numCopias_ = copias;
+void TFiscDFeReport::setPathPDF(const QString& caminho)
+{
+    if (caminho.endsWith(kExtensao, Qt::CaseInsensitive)) {
+        const QFileInfo info(caminho);
+        pathPDF_ = comSeparador(info.path());
+        NomeDocumento = info.fileName();
+        return;
+    }
+    pathPDF_ = comSeparador(caminho);
 }
 
-QImage TFiscDFeReport::ImagemLogo() const {
-  const QString texto = Logo.trimmed();
-  if (texto.isEmpty()) return {};
-  if (!texto.contains(QChar(u'\0')) && QFileInfo::exists(texto)) return QImage(texto);
-  QImage imagem;
-  if (imagem.loadFromData(Logo.toLatin1())) return imagem;
-  return {};
+void TFiscDFeReport::setNumCopias(int copias)
+{
+    if (copias >= 0)
+        numCopias_ = copias;
 }
 
-QPageLayout TFiscDFeReport::layout(const Relatorio& relatorio) const {
-  return QPageLayout(relatorio.Papel(), relatorio.Orientacao(),
-                     QMarginsF(MargemEsquerda, MargemSuperior, MargemDireita, MargemInferior),
-                     QPageLayout::Millimeter);
+QImage TFiscDFeReport::ImagemLogo() const
+{
+    const QString texto = Logo.trimmed();
+    if (texto.isEmpty())
+        return {};
+    if (!texto.contains(QChar(u'\0')) && QFileInfo::exists(texto))
+        return QImage(texto);
+    QImage imagem;
+    if (imagem.loadFromData(Logo.toLatin1()))
+        return imagem;
+    return {};
 }
 
-void TFiscDFeReport::pinta(Relatorio& relatorio, QPagedPaintDevice& destino) {
-  QPainter painter;
-  if (!painter.begin(&destino)) throw EFiscException(QStringLiteral("Erro ao iniciar a impressão"));
-  const QSizeF area = destino.pageLayout().paintRect(QPageLayout::Millimeter).size();
-  relatorio.Pinta(painter, area, [&destino] { destino.newPage(); });
-  painter.end();
+QPageLayout TFiscDFeReport::layout(const Relatorio& relatorio) const
+{
+    return QPageLayout(relatorio.Papel(), relatorio.Orientacao(),
+                       QMarginsF(MargemEsquerda, MargemSuperior, MargemDireita, MargemInferior),
+                       QPageLayout::Millimeter);
 }
 
-void TFiscDFeReport::Executa(Relatorio& relatorio) {
-  QPrinter impressora(QPrinter::HighResolution);
-  if (!Impressora.isEmpty() && impressora.printerName() != Impressora) {
-    if (!QPrinterInfo::availablePrinterNames().contains(Impressora))
-      throw EFiscException(QStringLiteral("Impressora não encontrada: ") + Impressora);
-    impressora.setPrinterName(Impressora);
-  }
-  if (QPrinterInfo(impressora).supportedDuplexModes().contains(QPrinter::DuplexNone))
-    impressora.setDuplex(QPrinter::DuplexNone);
-  impressora.setCopyCount(numCopias_);
-  impressora.setPageLayout(layout(relatorio));
-  if (MostraPreview) {
-    visualizador_->Visualizar(impressora, [this, &relatorio](QPrinter& destino) { pinta(relatorio, destino); });
-    return;
-  }
-  if (MostraSetup && !visualizador_->ConfigurarImpressora(impressora)) return;
-  if (!impressora.isValid()) throw EFiscException(QStringLiteral("Nenhuma impressora disponível para imprimir"));
-  pinta(relatorio, impressora);
+void TFiscDFeReport::pinta(Relatorio& relatorio, QPagedPaintDevice& destino)
+{
+    QPainter painter;
+    if (!painter.begin(&destino))
+        throw EFiscException(QStringLiteral("Erro ao iniciar a impressão"));
+    const QSizeF area = destino.pageLayout().paintRect(QPageLayout::Millimeter).size();
+    relatorio.Pinta(painter, area, [&destino] { destino.newPage(); });
+    painter.end();
 }
 
-QString TFiscDFeReport::caminhoPDF(const QString& nomePadrao) const {
-  QString nome = NomeDocumento.trimmed().isEmpty() ? nomePadrao.trimmed() : NomeDocumento.trimmed();
-  if (nome.isEmpty()) throw EFiscException(QStringLiteral("Erro ao gerar PDF. Arquivo não informado"));
-  if (!nome.endsWith(kExtensao, Qt::CaseInsensitive)) nome += kExtensao;
-  const QFileInfo info(nome);
-  QString pasta;
-  if (nome.contains(u'/') || nome.contains(u'\\'))
-    pasta = info.path();
-  else
-    pasta = pathPDF_.isEmpty() ? pastaBase_ : pathPDF_;
-  if (!QDir().mkpath(pasta))
-    throw EFiscException(QStringLiteral("Erro ao gerar PDF. Diretório: ") + pasta +
-                         QStringLiteral(" não pode ser criado"));
-  return QDir(pasta).filePath(info.fileName());
+void TFiscDFeReport::Executa(Relatorio& relatorio)
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    if (!Impressora.isEmpty() && impressora.printerName() != Impressora) {
+        if (!QPrinterInfo::availablePrinterNames().contains(Impressora))
+            throw EFiscException(QStringLiteral("Impressora não encontrada: ") + Impressora);
+        impressora.setPrinterName(Impressora);
+    }
+    if (QPrinterInfo(impressora).supportedDuplexModes().contains(QPrinter::DuplexNone))
+        impressora.setDuplex(QPrinter::DuplexNone);
+    impressora.setCopyCount(numCopias_);
+    impressora.setPageLayout(layout(relatorio));
+    if (MostraPreview) {
+        visualizador_->Visualizar(impressora, [this, &relatorio](QPrinter& destino) { pinta(relatorio, destino); });
+        return;
+    }
+    if (MostraSetup && !visualizador_->ConfigurarImpressora(impressora))
+        return;
+    if (!impressora.isValid())
+        throw EFiscException(QStringLiteral("Nenhuma impressora disponível para imprimir"));
+    pinta(relatorio, impressora);
 }
 
-QString TFiscDFeReport::ExportaPDF(Relatorio& relatorio, const QString& nomePadrao) {
-  const QString caminho = caminhoPDF(nomePadrao);
-  // The file is replaced only once the new one is complete.
-  QSaveFile arquivo(caminho);
-  if (!arquivo.open(QIODevice::WriteOnly))
-    throw EFiscException(QStringLiteral("Erro ao gerar PDF. Arquivo: ") + caminho +
-                         QStringLiteral(" não pode ser gravado: ") + arquivo.errorString());
-  ExportaPDF(relatorio, &arquivo);
-  if (!arquivo.commit())
-    throw EFiscException(QStringLiteral("Erro ao gerar PDF. Arquivo: ") + caminho +
-                         QStringLiteral(" não pode ser gravado: ") + arquivo.errorString());
-  return caminho;
+QString TFiscDFeReport::caminhoPDF(const QString& nomePadrao) const
+{
+    QString nome = NomeDocumento.trimmed().isEmpty() ? nomePadrao.trimmed() : NomeDocumento.trimmed();
+    if (nome.isEmpty())
+        throw EFiscException(QStringLiteral("Erro ao gerar PDF. Arquivo não informado"));
+    if (!nome.endsWith(kExtensao, Qt::CaseInsensitive))
+        nome += kExtensao;
+    const QFileInfo info(nome);
+    QString pasta;
+    if (nome.contains(u'/') || nome.contains(u'\\'))
+        pasta = info.path();
+    else
+        pasta = pathPDF_.isEmpty() ? pastaBase_ : pathPDF_;
+    if (!QDir().mkpath(pasta))
+        throw EFiscException(QStringLiteral("Erro ao gerar PDF. Diretório: ") + pasta +
+                             QStringLiteral(" não pode ser criado"));
+    return QDir(pasta).filePath(info.fileName());
 }
 
-void TFiscDFeReport::ExportaPDF(Relatorio& relatorio, QIODevice* stream) {
-  if (!stream) throw EFiscException(QStringLiteral("AStream precisa estar definido"));
-  QPdfWriter pdf(stream);
-  pdf.setResolution(600);
-  pdf.setCreator(Sistema);
-  pdf.setPageLayout(layout(relatorio));
-  pinta(relatorio, pdf);
+QString TFiscDFeReport::ExportaPDF(Relatorio& relatorio, const QString& nomePadrao)
+{
+    const QString caminho = caminhoPDF(nomePadrao);
+    // The file is replaced only once the new one is complete.
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        throw EFiscException(QStringLiteral("Erro ao gerar PDF. Arquivo: ") + caminho +
+                             QStringLiteral(" não pode ser gravado: ") + arquivo.errorString());
+    ExportaPDF(relatorio, &arquivo);
+    if (!arquivo.commit())
+        throw EFiscException(QStringLiteral("Erro ao gerar PDF. Arquivo: ") + caminho +
+                             QStringLiteral(" não pode ser gravado: ") + arquivo.errorString());
+    return caminho;
+}
+
+void TFiscDFeReport::ExportaPDF(Relatorio& relatorio, QIODevice* stream)
+{
+    if (!stream)
+        throw EFiscException(QStringLiteral("AStream precisa estar definido"));
+    QPdfWriter pdf(stream);
+    pdf.setResolution(600);
+    pdf.setCreator(Sistema);
+    pdf.setPageLayout(layout(relatorio));
+    pinta(relatorio, pdf);
 }
 
 }  // namespace tarvo::impressao

@@ -12,59 +12,59 @@
 namespace tarvo::impressao {
 
 struct TCasasDecimais {
-  int qCom = 2;  // decimals of quantities
+    int qCom = 2;  // decimals of quantities
 };
 
 // Settings and output shared by the report components of the documents: where
 // PDFs go, preview or direct printing, printer and copies, logo, footer texts
 // and margins (mm).
 class TFiscDFeReport {
- public:
-  // pastaBase: the application's folder (PDF default folder and the folder of bare names).
-  explicit TFiscDFeReport(const QString& pastaBase);
-  virtual ~TFiscDFeReport() = default;
+public:
+    // pastaBase: the application's folder (PDF default folder and the folder of bare names).
+    explicit TFiscDFeReport(const QString& pastaBase);
+    virtual ~TFiscDFeReport() = default;
 
-  const QString& PathPDF() const { return pathPDF_; }
-  // A value naming a ".pdf" file is split into the folder and NomeDocumento.
-  void setPathPDF(const QString& caminho);
-  QString NomeDocumento;
-  bool MostraPreview = true;
-  bool MostraSetup = false;
-  int NumCopias() const { return numCopias_; }
-  void setNumCopias(int copias);  // negative values are ignored
-  QString Impressora;
-  QString Logo;  // a file path or the image data itself
-  QString Sistema = QStringLiteral("Tarvo");
-  QString Usuario, Site, Email;
-  double MargemSuperior = 8, MargemInferior = 8, MargemEsquerda = 6, MargemDireita = 5.1;
-  bool ExpandeLogoMarca = false;
-  TCasasDecimais CasasDecimais;
-  // Name of the last PDF written (several names separated by CRLF for events).
-  QString ArquivoPDF;
+    const QString& PathPDF() const { return pathPDF_; }
+    // A value naming a ".pdf" file is split into the folder and NomeDocumento.
+    void setPathPDF(const QString& caminho);
+    QString NomeDocumento;
+    bool MostraPreview = true;
+    bool MostraSetup = false;
+    int NumCopias() const { return numCopias_; }
+    void setNumCopias(int copias);  // negative values are ignored
+    QString Impressora;
+    QString Logo;  // a file path or the image data itself
+    QString Sistema = QStringLiteral("Tarvo");
+    QString Usuario, Site, Email;
+    double MargemSuperior = 8, MargemInferior = 8, MargemEsquerda = 6, MargemDireita = 5.1;
+    bool ExpandeLogoMarca = false;
+    TCasasDecimais CasasDecimais;
+    // Name of the last PDF written (several names separated by CRLF for events).
+    QString ArquivoPDF;
 
-  // The preview and printer dialog; the Qt windows unless replaced.
-  void setVisualizador(std::shared_ptr<Visualizador> visualizador) { visualizador_ = std::move(visualizador); }
+    // The preview and printer dialog; the Qt windows unless replaced.
+    void setVisualizador(std::shared_ptr<Visualizador> visualizador) { visualizador_ = std::move(visualizador); }
 
-  // The logo as an image; null when there is none or it cannot be read.
-  QImage ImagemLogo() const;
+    // The logo as an image; null when there is none or it cannot be read.
+    QImage ImagemLogo() const;
 
- protected:
-  // Preview (MostraPreview) or direct printing with the printer settings.
-  void Executa(Relatorio& relatorio);
-  // Writes the PDF named NomeDocumento, else nomePadrao, and returns its full path.
-  QString ExportaPDF(Relatorio& relatorio, const QString& nomePadrao);
-  // Writes the PDF into a stream ("AStream precisa estar definido" without one).
-  void ExportaPDF(Relatorio& relatorio, QIODevice* stream);
+protected:
+    // Preview (MostraPreview) or direct printing with the printer settings.
+    void Executa(Relatorio& relatorio);
+    // Writes the PDF named NomeDocumento, else nomePadrao, and returns its full path.
+    QString ExportaPDF(Relatorio& relatorio, const QString& nomePadrao);
+    // Writes the PDF into a stream ("AStream precisa estar definido" without one).
+    void ExportaPDF(Relatorio& relatorio, QIODevice* stream);
 
- private:
-  QPageLayout layout(const Relatorio& relatorio) const;
-  void pinta(Relatorio& relatorio, QPagedPaintDevice& destino);
-  QString caminhoPDF(const QString& nomePadrao) const;
+private:
+    QPageLayout layout(const Relatorio& relatorio) const;
+    void pinta(Relatorio& relatorio, QPagedPaintDevice& destino);
+    QString caminhoPDF(const QString& nomePadrao) const;
 
-  QString pastaBase_;
-  QString pathPDF_;
-  int numCopias_ = 1;
-  std::shared_ptr<Visualizador> visualizador_;
+    QString pastaBase_;
+    QString pathPDF_;
+    int numCopias_ = 1;
+    std::shared_ptr<Visualizador> visualizador_;
 };
 
 }  // namespace tarvo::impressao

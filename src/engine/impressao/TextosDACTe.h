@@ -22,13 +22,13 @@ QString EnderecoParticipante(const cte::TEndereco& e);
 
 // One line of "DOCUMENTOS ORIGINÁRIOS".
 struct LinhaDocumento {
-  QString tipo, emitente, serieNumero;
+    QString tipo, emitente, serieNumero;
 };
 QList<LinhaDocumento> DocumentosOriginarios(const cte::TCTe& cte);
 
 // The five quantity boxes (gross, calculation and measured weight in kg, cubage, volumes).
 struct Quantidades {
-  QString pesoBruto, pesoBase, pesoAferido, cubagem, volumes;
+    QString pesoBruto, pesoBase, pesoAferido, cubagem, volumes;
 };
 Quantidades QuantidadesCarga(const cte::TInfCarga& carga, int casas);
 

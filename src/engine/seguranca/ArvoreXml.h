@@ -14,7 +14,7 @@
 namespace tarvo::seguranca {
 
 struct LiberaDocXml {
-  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
 using DocXmlPtr = std::unique_ptr<xmlDoc, LiberaDocXml>;
 

@@ -11,10 +11,10 @@ namespace tarvo::seguranca {
 // ("CTe", "CTeOS", "MDFe", "eventoCTe", "inutCTe", ...), the signed element ("infCte",
 // "infEvento", ...) referenced by its id attribute, and the algorithms.
 struct ElementosAssinatura {
-  QString documento;
-  QString assinado;
-  QString idAssinatura = {};  // Id of the Signature element, when wanted
-  QString atributoId = QStringLiteral("Id");
+    QString documento;
+    QString assinado;
+    QString idAssinatura = {};  // Id of the Signature element, when wanted
+    QString atributoId = QStringLiteral("Id");
 };
 
 // Enveloped XML-DSig over the signed element; an existing signature of the document

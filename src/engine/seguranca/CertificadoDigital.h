@@ -10,27 +10,27 @@ namespace tarvo::seguranca {
 // An X.509 certificate, with its private key and chain when it came from PKCS#12 data.
 // The key stays in memory only.
 class CertificadoDigital {
- public:
-  // Raises the PKCS#12 messages for invalid data, a wrong password and a missing key.
-  static CertificadoDigital DePkcs12(const QByteArray& dados, const QString& senha);
-  // A public certificate in DER or PEM, without key.
-  static CertificadoDigital DeDer(const QByteArray& der);
-  static CertificadoDigital DePem(const QByteArray& pem);
+public:
+    // Raises the PKCS#12 messages for invalid data, a wrong password and a missing key.
+    static CertificadoDigital DePkcs12(const QByteArray& dados, const QString& senha);
+    // A public certificate in DER or PEM, without key.
+    static CertificadoDigital DeDer(const QByteArray& der);
+    static CertificadoDigital DePem(const QByteArray& pem);
 
-  X509* x509() const { return certificado_.get(); }
-  EVP_PKEY* chave() const { return chave_.get(); }
-  STACK_OF(X509) * cadeia() const { return cadeia_.get(); }
-  bool temChave() const { return chave_ != nullptr; }
+    X509* x509() const { return certificado_.get(); }
+    EVP_PKEY* chave() const { return chave_.get(); }
+    STACK_OF(X509) * cadeia() const { return cadeia_.get(); }
+    bool temChave() const { return chave_ != nullptr; }
 
-  QByteArray der() const { return DerDoCertificado(certificado_.get()); }
-  QByteArray pem() const;
+    QByteArray der() const { return DerDoCertificado(certificado_.get()); }
+    QByteArray pem() const;
 
- private:
-  CertificadoDigital(X509Ptr certificado, EvpPkeyPtr chave, PilhaX509Ptr cadeia);
+private:
+    CertificadoDigital(X509Ptr certificado, EvpPkeyPtr chave, PilhaX509Ptr cadeia);
 
-  X509Ptr certificado_;
-  EvpPkeyPtr chave_;
-  PilhaX509Ptr cadeia_;
+    X509Ptr certificado_;
+    EvpPkeyPtr chave_;
+    PilhaX509Ptr cadeia_;
 };
 
 }  // namespace tarvo::seguranca

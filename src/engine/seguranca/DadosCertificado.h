@@ -12,18 +12,18 @@ namespace tarvo {
 
 // What the rest of the system reads of a certificate.
 struct TDadosCertificado {
-  QString NumeroSerie;        // upper-case hexadecimal, most significant byte first
-  QString ThumbPrint;         // SHA-1 of the DER encoding, upper-case hexadecimal
-  QString SubjectName;        // "CN=..., OU=..., O=..., C=.."
-  QString NomeExibicao;       // the subject's common name
-  QString RazaoSocial;
-  QString CNPJ;               // CNPJ (letters kept) or CPF, without punctuation
-  QString IssuerName;
-  QString Certificadora;
-  QDateTime DataVenc;         // UTC
-  QDateTime DataInicioValidade;  // UTC
-  TSSLTipoCertificado Tipo = TSSLTipoCertificado::tpcDesconhecido;
-  QString DER64base;
+    QString NumeroSerie;   // upper-case hexadecimal, most significant byte first
+    QString ThumbPrint;    // SHA-1 of the DER encoding, upper-case hexadecimal
+    QString SubjectName;   // "CN=..., OU=..., O=..., C=.."
+    QString NomeExibicao;  // the subject's common name
+    QString RazaoSocial;
+    QString CNPJ;  // CNPJ (letters kept) or CPF, without punctuation
+    QString IssuerName;
+    QString Certificadora;
+    QDateTime DataVenc;            // UTC
+    QDateTime DataInicioValidade;  // UTC
+    TSSLTipoCertificado Tipo = TSSLTipoCertificado::tpcDesconhecido;
+    QString DER64base;
 };
 
 using ListaCertificados = QList<TDadosCertificado>;

@@ -15,8 +15,11 @@ namespace tarvo::seguranca {
 
 template <auto Liberar>
 struct LiberaOpenSSL {
-  template <typename T>
-  void operator()(T* p) const { Liberar(p); }
+    template <typename T>
+    void operator()(T* p) const
+    {
+        Liberar(p);
+    }
 };
 
 using X509Ptr = std::unique_ptr<X509, LiberaOpenSSL<X509_free>>;
@@ -25,7 +28,10 @@ using BioPtr = std::unique_ptr<BIO, LiberaOpenSSL<BIO_free_all>>;
 using Pkcs12Ptr = std::unique_ptr<PKCS12, LiberaOpenSSL<PKCS12_free>>;
 using EvpMdCtxPtr = std::unique_ptr<EVP_MD_CTX, LiberaOpenSSL<EVP_MD_CTX_free>>;
 
-inline void LiberaPilhaX509(STACK_OF(X509)* pilha) { sk_X509_pop_free(pilha, X509_free); }
+inline void LiberaPilhaX509(STACK_OF(X509) * pilha)
+{
+    sk_X509_pop_free(pilha, X509_free);
+}
 using PilhaX509Ptr = std::unique_ptr<STACK_OF(X509), LiberaOpenSSL<LiberaPilhaX509>>;
 
 // DER encoding of a certificate.

@@ -10,15 +10,15 @@ namespace tarvo::seguranca {
 
 // One row of the certificate-selection list.
 struct LinhaSelecaoCertificado {
-  QString Empresa;      // holder name in upper case, or "Não identificado"
-  QString NumeroSerie;
-  QDateTime Vencimento;  // local time
-  QString Status;       // "ATIVO" or "EXPIRADO"
+    QString Empresa;  // holder name in upper case, or "Não identificado"
+    QString NumeroSerie;
+    QDateTime Vencimento;  // local time
+    QString Status;        // "ATIVO" or "EXPIRADO"
 };
 
 struct SelecaoCertificados {
-  QList<LinhaSelecaoCertificado> linhas;
-  QString mensagem;  // to be shown as an error when not empty
+    QList<LinhaSelecaoCertificado> linhas;
+    QString mensagem;  // to be shown as an error when not empty
 };
 
 // The rows of the store as of `agora`, in the store's order.

@@ -12,19 +12,19 @@
 namespace tarvo::xml {
 
 class DocumentoXml {
- public:
-  DocumentoXml() = default;
-  DocumentoXml(const DocumentoXml&) = delete;
-  DocumentoXml& operator=(const DocumentoXml&) = delete;
-  ~DocumentoXml();
+public:
+    DocumentoXml() = default;
+    DocumentoXml(const DocumentoXml&) = delete;
+    DocumentoXml& operator=(const DocumentoXml&) = delete;
+    ~DocumentoXml();
 
-  // Parses without network access or entity expansion; false with "XML inválido: ..." in erro.
-  bool Carregar(const QByteArray& xml, QString& erro);
-  xmlDocPtr doc() const { return doc_; }
-  xmlNodePtr raiz() const;
+    // Parses without network access or entity expansion; false with "XML inválido: ..." in erro.
+    bool Carregar(const QByteArray& xml, QString& erro);
+    xmlDocPtr doc() const { return doc_; }
+    xmlNodePtr raiz() const;
 
- private:
-  xmlDocPtr doc_ = nullptr;
+private:
+    xmlDocPtr doc_ = nullptr;
 };
 
 // Initializes libxml2 once per process, before any thread uses it.

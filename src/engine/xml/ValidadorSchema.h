@@ -10,28 +10,28 @@
 namespace tarvo::xml {
 
 class ValidadorSchema {
- public:
-  // pastaSchemas: the folder of the schema files (e.g. the CT-e package).
-  explicit ValidadorSchema(QString pastaSchemas);
+public:
+    // pastaSchemas: the folder of the schema files (e.g. the CT-e package).
+    explicit ValidadorSchema(QString pastaSchemas);
 
-  // Validates `xml` against the schema file `arquivoSchema` (a file name in the
-  // folder). False with the reasons in `erro` (one per line) when the text is
-  // not well formed, the schema is missing or the document does not conform.
-  bool Validar(const QByteArray& xml, const QString& arquivoSchema, QString& erro) const;
+    // Validates `xml` against the schema file `arquivoSchema` (a file name in the
+    // folder). False with the reasons in `erro` (one per line) when the text is
+    // not well formed, the schema is missing or the document does not conform.
+    bool Validar(const QByteArray& xml, const QString& arquivoSchema, QString& erro) const;
 
-  // Whether the schema file can be used (compiled before, or present in the
-  // folder); false with "Nenhum arquivo de Schema encontrado na pasta: ..." or
-  // "Arquivo de Schema não encontrado: ..." in erro.
-  bool Disponivel(const QString& arquivoSchema, QString& erro) const;
+    // Whether the schema file can be used (compiled before, or present in the
+    // folder); false with "Nenhum arquivo de Schema encontrado na pasta: ..." or
+    // "Arquivo de Schema não encontrado: ..." in erro.
+    bool Disponivel(const QString& arquivoSchema, QString& erro) const;
 
-  // The same for a document already parsed.
-  bool Validar(xmlDocPtr doc, const QString& arquivoSchema, QString& erro) const;
+    // The same for a document already parsed.
+    bool Validar(xmlDocPtr doc, const QString& arquivoSchema, QString& erro) const;
 
-  const QString& PastaSchemas() const { return pasta_; }
+    const QString& PastaSchemas() const { return pasta_; }
 
- private:
-  QString caminho(const QString& arquivoSchema) const;
-  QString pasta_;
+private:
+    QString caminho(const QString& arquivoSchema) const;
+    QString pasta_;
 };
 
 }  // namespace tarvo::xml

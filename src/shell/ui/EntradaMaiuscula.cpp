@@ -10,6 +10,9 @@ QValidator::State EntradaMaiuscula::validate(QString& texto, int&) const
     return Acceptable;
 }
 
-void emMaiusculas(QLineEdit* caixa) { caixa->setValidator(new EntradaMaiuscula(caixa)); }
+void emMaiusculas(QLineEdit* caixa)
+{
+    caixa->setValidator(new EntradaMaiuscula(caixa));
+}
 
 }  // namespace tarvo::ui

@@ -26,8 +26,7 @@ QString padraoFiltro(const QString& texto)
     return texto.isEmpty() ? QStringLiteral("%") : QLatin1Char('%') + texto + QLatin1Char('%');
 }
 
-void aplicaFiltro(db::DataSet& dados, const ConsultaFiltravel& consulta, const QString& expressao,
-                  const QString& texto)
+void aplicaFiltro(db::DataSet& dados, const ConsultaFiltravel& consulta, const QString& expressao, const QString& texto)
 {
     dados.defineSql(consulta.sql(expressao));
     dados.defineParametro(QStringLiteral("FILTRO"), padraoFiltro(texto));

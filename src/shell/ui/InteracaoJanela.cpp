@@ -27,6 +27,9 @@ QString InteracaoJanela::EscolhePasta(const QString& titulo, const QString& inic
     return QFileDialog::getExistingDirectory(m_janela ? m_janela : QApplication::activeWindow(), titulo, inicial);
 }
 
-QString InteracaoJanela::PedeSenha() { return TfSenha::PedeSenha(m_janela); }
+QString InteracaoJanela::PedeSenha()
+{
+    return TfSenha::PedeSenha(m_janela);
+}
 
 }  // namespace tarvo::ui

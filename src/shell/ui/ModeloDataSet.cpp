@@ -40,9 +40,15 @@ void ModeloDataSet::aoMudarDados()
     }
 }
 
-int ModeloDataSet::rowCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : m_linhas; }
+int ModeloDataSet::rowCount(const QModelIndex& pai) const
+{
+    return pai.isValid() ? 0 : m_linhas;
+}
 
-int ModeloDataSet::columnCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : int(m_colunas.size()); }
+int ModeloDataSet::columnCount(const QModelIndex& pai) const
+{
+    return pai.isValid() ? 0 : int(m_colunas.size());
+}
 
 QString ModeloDataSet::texto(int linha, int coluna) const
 {

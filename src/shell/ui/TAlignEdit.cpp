@@ -11,15 +11,15 @@ void TAlignEdit::defineAlinhamento(Alinhamento alinhamento)
 {
     m_alinhamento = alinhamento;
     switch (alinhamento) {
-    case Alinhamento::Esquerda:
-        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        break;
-    case Alinhamento::Direita:
-        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        break;
-    case Alinhamento::Centro:
-        setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        break;
+        case Alinhamento::Esquerda:
+            setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            break;
+        case Alinhamento::Direita:
+            setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            break;
+        case Alinhamento::Centro:
+            setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+            break;
     }
 }
 

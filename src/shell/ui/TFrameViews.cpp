@@ -22,54 +22,57 @@ DefinicaoVisao definicao(TFrameViews::Visao visao)
 {
     using V = TFrameViews::Visao;
     switch (visao) {
-    case V::Clientes:
-        return {QStringLiteral("SELECT * FROM CLIENTE ORDER BY NOME_CLI"),
-                {{QStringLiteral("COD_CLI"), QStringLiteral("Código")},
-                 {QStringLiteral("NOME_CLI"), QStringLiteral("Nome")},
-                 {QStringLiteral("CNPJ_CLI"), QStringLiteral("CNPJ/CPF")},
-                 {QStringLiteral("ESTRES_CLI"), QStringLiteral("UF")}},
-                {}};
-    case V::Municipios:
-        return {QStringLiteral("SELECT MUNICIPIOS.*, ( DESCRICAO || ' / ' || UF || ' - ' || CODIGO_MUNICIPIO ) "
-                               "DESC_MOST  FROM MUNICIPIOS"),
-                {{QStringLiteral("DESC_MOST"), QStringLiteral("Município")},
-                 {QStringLiteral("CODIGO_MUNICIPIO"), QStringLiteral("IBGE")},
-                 {QStringLiteral("DESCRICAO"), QStringLiteral("Nome")}},
-                {}};
-    case V::Veiculos:
-        return {QStringLiteral("SELECT * FROM VEICULOS WHERE COD_EMP=:COD_EMP"),
-                {{QStringLiteral("COD"), QStringLiteral("Código")},
-                 {QStringLiteral("PLACA"), QStringLiteral("Placa")},
-                 {QStringLiteral("RENAVAM"), QStringLiteral("Renavam")}},
-                {}};
-    case V::Funcionarios:
-        return {QStringLiteral("SELECT * FROM FUNCIONARIO"),
-                {{QStringLiteral("COD_FUN"), QStringLiteral("Código")},
-                 {QStringLiteral("NOME_FUN"), QStringLiteral("Nome")},
-                 {QStringLiteral("CPF_FUN"), QStringLiteral("CPF")},
-                 {QStringLiteral("DATA_ADM_FUN"), QStringLiteral("Admissão")}},
-                {}};
-    case V::Paises:
-        return {QStringLiteral("SELECT * FROM PAISES"),
-                {{QStringLiteral("COD"), QStringLiteral("Código")}, {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
-                {}};
-    case V::Cfop:
-        return {QStringLiteral("select CF.*, ( cf.cod_cfo || '-' || cf.nome_cfo ) DESC_MOST from cfop cf"),
-                {{QStringLiteral("DESC_MOST"), QStringLiteral("CFOP")}},
-                {}};
-    case V::UnidadesMDFe:
-        return {{},
-                {{QStringLiteral("COD"), QStringLiteral("Cód.")}, {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
-                {{QStringLiteral("1"), QStringLiteral("KG")}, {QStringLiteral("2"), QStringLiteral("TONELADA")}}};
-    case V::CST:
-        return {{},
-                {{QStringLiteral("CST"), QStringLiteral("CST")}, {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
-                {{QStringLiteral("SN"), QStringLiteral("Simples Nacional")},
-                 {QStringLiteral("00"), QStringLiteral("Tributada integralmente")},
-                 {QStringLiteral("40"), QStringLiteral("Isenta")},
-                 {QStringLiteral("41"), QStringLiteral("Não tributada")},
-                 {QStringLiteral("51"), QStringLiteral("Diferido")},
-                 {QStringLiteral("90"), QStringLiteral("Outras")}}};
+        case V::Clientes:
+            return {QStringLiteral("SELECT * FROM CLIENTE ORDER BY NOME_CLI"),
+                    {{QStringLiteral("COD_CLI"), QStringLiteral("Código")},
+                     {QStringLiteral("NOME_CLI"), QStringLiteral("Nome")},
+                     {QStringLiteral("CNPJ_CLI"), QStringLiteral("CNPJ/CPF")},
+                     {QStringLiteral("ESTRES_CLI"), QStringLiteral("UF")}},
+                    {}};
+        case V::Municipios:
+            return {QStringLiteral("SELECT MUNICIPIOS.*, ( DESCRICAO || ' / ' || UF || ' - ' || CODIGO_MUNICIPIO ) "
+                                   "DESC_MOST  FROM MUNICIPIOS"),
+                    {{QStringLiteral("DESC_MOST"), QStringLiteral("Município")},
+                     {QStringLiteral("CODIGO_MUNICIPIO"), QStringLiteral("IBGE")},
+                     {QStringLiteral("DESCRICAO"), QStringLiteral("Nome")}},
+                    {}};
+        case V::Veiculos:
+            return {QStringLiteral("SELECT * FROM VEICULOS WHERE COD_EMP=:COD_EMP"),
+                    {{QStringLiteral("COD"), QStringLiteral("Código")},
+                     {QStringLiteral("PLACA"), QStringLiteral("Placa")},
+                     {QStringLiteral("RENAVAM"), QStringLiteral("Renavam")}},
+                    {}};
+        case V::Funcionarios:
+            return {QStringLiteral("SELECT * FROM FUNCIONARIO"),
+                    {{QStringLiteral("COD_FUN"), QStringLiteral("Código")},
+                     {QStringLiteral("NOME_FUN"), QStringLiteral("Nome")},
+                     {QStringLiteral("CPF_FUN"), QStringLiteral("CPF")},
+                     {QStringLiteral("DATA_ADM_FUN"), QStringLiteral("Admissão")}},
+                    {}};
+        case V::Paises:
+            return {QStringLiteral("SELECT * FROM PAISES"),
+                    {{QStringLiteral("COD"), QStringLiteral("Código")},
+                     {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
+                    {}};
+        case V::Cfop:
+            return {QStringLiteral("select CF.*, ( cf.cod_cfo || '-' || cf.nome_cfo ) DESC_MOST from cfop cf"),
+                    {{QStringLiteral("DESC_MOST"), QStringLiteral("CFOP")}},
+                    {}};
+        case V::UnidadesMDFe:
+            return {{},
+                    {{QStringLiteral("COD"), QStringLiteral("Cód.")},
+                     {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
+                    {{QStringLiteral("1"), QStringLiteral("KG")}, {QStringLiteral("2"), QStringLiteral("TONELADA")}}};
+        case V::CST:
+            return {{},
+                    {{QStringLiteral("CST"), QStringLiteral("CST")},
+                     {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
+                    {{QStringLiteral("SN"), QStringLiteral("Simples Nacional")},
+                     {QStringLiteral("00"), QStringLiteral("Tributada integralmente")},
+                     {QStringLiteral("40"), QStringLiteral("Isenta")},
+                     {QStringLiteral("41"), QStringLiteral("Não tributada")},
+                     {QStringLiteral("51"), QStringLiteral("Diferido")},
+                     {QStringLiteral("90"), QStringLiteral("Outras")}}};
     }
     return {};
 }
@@ -134,9 +137,15 @@ void TFrameViews::fecha(Visao visao)
         it->second.dados->fecha();
 }
 
-QAbstractItemModel* TFrameViews::modelo(Visao visao) { return prepara(visao).modelo; }
+QAbstractItemModel* TFrameViews::modelo(Visao visao)
+{
+    return prepara(visao).modelo;
+}
 
-db::DataSet* TFrameViews::dados(Visao visao) { return prepara(visao).dados; }
+db::DataSet* TFrameViews::dados(Visao visao)
+{
+    return prepara(visao).dados;
+}
 
 void TFrameViews::ligaCombo(QComboBox* combo, Visao visao, int colunaTexto)
 {

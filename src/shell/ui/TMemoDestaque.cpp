@@ -20,7 +20,10 @@ void TMemoDestaque::defineCores(const QColor& propria, const QColor& foco, const
     aplicaCor();
 }
 
-QColor TMemoDestaque::corAtual() const { return palette().color(QPalette::Base); }
+QColor TMemoDestaque::corAtual() const
+{
+    return palette().color(QPalette::Base);
+}
 
 void TMemoDestaque::focusInEvent(QFocusEvent* evento)
 {

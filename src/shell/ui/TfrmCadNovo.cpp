@@ -141,13 +141,25 @@ void TfrmCadNovo::defineDSPadrao(db::DataSet& dados)
     atualizaBotoes();
 }
 
-void TfrmCadNovo::defineColunas(const QList<ColunaGrade>& colunas) { VisualizaConsulta->defineColunas(colunas); }
+void TfrmCadNovo::defineColunas(const QList<ColunaGrade>& colunas)
+{
+    VisualizaConsulta->defineColunas(colunas);
+}
 
-QString TfrmCadNovo::Busca_campo() const { return VisualizaConsulta->campoBusca(); }
+QString TfrmCadNovo::Busca_campo() const
+{
+    return VisualizaConsulta->campoBusca();
+}
 
-QString TfrmCadNovo::Descricao_campo_Busca() const { return VisualizaConsulta->tituloBusca(); }
+QString TfrmCadNovo::Descricao_campo_Busca() const
+{
+    return VisualizaConsulta->tituloBusca();
+}
 
-QString TfrmCadNovo::padraoFiltro() const { return ui::padraoFiltro(edtFiltro->text()); }
+QString TfrmCadNovo::padraoFiltro() const
+{
+    return ui::padraoFiltro(edtFiltro->text());
+}
 
 void TfrmCadNovo::Filtrar()
 {
@@ -155,7 +167,10 @@ void TfrmCadNovo::Filtrar()
     aplicaFiltro(*m_dados, m_consulta, coluna ? coluna->expressao() : QString(), edtFiltro->text());
 }
 
-void TfrmCadNovo::protege(const std::function<void()>& acao) { executaProtegido(m_interacao, tituloErros, acao); }
+void TfrmCadNovo::protege(const std::function<void()>& acao)
+{
+    executaProtegido(m_interacao, tituloErros, acao);
+}
 
 void TfrmCadNovo::showEvent(QShowEvent* evento)
 {
@@ -243,9 +258,15 @@ void TfrmCadNovo::mostraSemPermissao()
     m_interacao.ExibeMensagem(mensagemPermissao, tituloPermissao, QStringLiteral("INFO"));
 }
 
-bool TfrmCadNovo::temRegistroAtual() const { return m_dados && m_dados->aberto() && m_dados->linhaAtual() >= 0; }
+bool TfrmCadNovo::temRegistroAtual() const
+{
+    return m_dados && m_dados->aberto() && m_dados->linhaAtual() >= 0;
+}
 
-void TfrmCadNovo::mostraManutencao() { Paginas->setCurrentWidget(m_manutencao); }
+void TfrmCadNovo::mostraManutencao()
+{
+    Paginas->setCurrentWidget(m_manutencao);
+}
 
 void TfrmCadNovo::aoNovo()
 {
@@ -273,8 +294,8 @@ void TfrmCadNovo::aoExcluir()
         mostraSemPermissao();
         return;
     }
-    if (!m_interacao.ExibeMensagem(QStringLiteral("Tem certeza que deseja excluir este registro?"), QStringLiteral("Quorvia"),
-                                   QStringLiteral("PERGUNTA")))
+    if (!m_interacao.ExibeMensagem(QStringLiteral("Tem certeza que deseja excluir este registro?"),
+                                   QStringLiteral("Quorvia"), QStringLiteral("PERGUNTA")))
         return;
     if (inserindo)
         m_dados->cancela();

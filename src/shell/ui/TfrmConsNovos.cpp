@@ -55,11 +55,20 @@ TfrmConsNovos::TfrmConsNovos(db::Conexao& conexao, Interacao& interacao, QWidget
 
 TfrmConsNovos::~TfrmConsNovos() = default;
 
-QString TfrmConsNovos::Busca_campo() const { return grade->campoBusca(); }
+QString TfrmConsNovos::Busca_campo() const
+{
+    return grade->campoBusca();
+}
 
-QString TfrmConsNovos::Descricao_campo_busca() const { return grade->tituloBusca(); }
+QString TfrmConsNovos::Descricao_campo_busca() const
+{
+    return grade->tituloBusca();
+}
 
-void TfrmConsNovos::defineColunas(const QList<ColunaGrade>& colunas) { grade->defineColunas(colunas); }
+void TfrmConsNovos::defineColunas(const QList<ColunaGrade>& colunas)
+{
+    grade->defineColunas(colunas);
+}
 
 void TfrmConsNovos::defineConsulta(const ConsultaFiltravel& consulta, const QString& expressaoFixa)
 {
@@ -67,7 +76,10 @@ void TfrmConsNovos::defineConsulta(const ConsultaFiltravel& consulta, const QStr
     m_expressaoFixa = expressaoFixa;
 }
 
-void TfrmConsNovos::defineRotuloFiltro(const QString& texto) { lblFiltro->setText(texto); }
+void TfrmConsNovos::defineRotuloFiltro(const QString& texto)
+{
+    lblFiltro->setText(texto);
+}
 
 void TfrmConsNovos::abreSemFiltro()
 {

@@ -39,9 +39,12 @@ Aparencia aparencia(const QString& tipo)
     const QColor azul(79, 140, 255);
     const QString tipoLimpo = tipo.trimmed();
     if (tipoLimpo == QLatin1String("PERGUNTA"))
-        return {QStringLiteral("Confirmação"), azul, QStyle::SP_MessageBoxQuestion, true, QStringLiteral("&Sim"), false};
+        return {QStringLiteral("Confirmação"), azul, QStyle::SP_MessageBoxQuestion, true,
+                QStringLiteral("&Sim"),        false};
     if (tipoLimpo == QLatin1String("ERRO"))
-        return {QStringLiteral("Erro"), QColor(255, 81, 81), QStyle::SP_MessageBoxCritical, false, QStringLiteral("OK"), true};
+        return {QStringLiteral("Erro"),        QColor(255, 81, 81),
+                QStyle::SP_MessageBoxCritical, false,
+                QStringLiteral("OK"),          true};
     const bool info2 = tipoLimpo == QLatin1String("INFO2");
     return {QStringLiteral("Informação"), azul, QStyle::SP_MessageBoxInformation, false, QStringLiteral("OK"), info2};
 }

@@ -19,16 +19,16 @@ QVariant valorDoTexto(const QString& texto, VinculoCampos::Formato formato)
         return {};
     bool ok = false;
     switch (formato) {
-    case VinculoCampos::Formato::Inteiro: {
-        const qint64 numero = limpo.toLongLong(&ok);
-        return ok ? QVariant(numero) : QVariant();
-    }
-    case VinculoCampos::Formato::Decimal: {
-        const double numero = localeBrasil().toDouble(limpo, &ok);
-        return ok ? QVariant(numero) : QVariant();
-    }
-    case VinculoCampos::Formato::Texto:
-        break;
+        case VinculoCampos::Formato::Inteiro: {
+            const qint64 numero = limpo.toLongLong(&ok);
+            return ok ? QVariant(numero) : QVariant();
+        }
+        case VinculoCampos::Formato::Decimal: {
+            const double numero = localeBrasil().toDouble(limpo, &ok);
+            return ok ? QVariant(numero) : QVariant();
+        }
+        case VinculoCampos::Formato::Texto:
+            break;
     }
     return texto;
 }
@@ -112,9 +112,7 @@ void VinculoCampos::liga(QDateEdit* data, const QString& campo)
     Ligacao& l = adiciona(data, campo);
     data->setSpecialValueText(QStringLiteral(" "));
     data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    l.mostra = [data](const QVariant& valor) {
-        data->setDate(valor.isNull() ? data->minimumDate() : valor.toDate());
-    };
+    l.mostra = [data](const QVariant& valor) { data->setDate(valor.isNull() ? data->minimumDate() : valor.toDate()); };
     l.le = [data]() -> QVariant { return data->date() == data->minimumDate() ? QVariant() : QVariant(data->date()); };
     connect(data, &QDateEdit::dateChanged, this, [this, &l] { escreve(l); });
     mostra(l);

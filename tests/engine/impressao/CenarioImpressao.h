@@ -18,17 +18,17 @@ inline const QString kUrlQRCode = QStringLiteral("https://homologacao.nfe.fazend
 void PreencheTodosOsBlocos(cte::TCTe& c);
 
 struct CenarioImpressao {
-  CenarioImpressao();
+    CenarioImpressao();
 
-  // Adds a document filled by `preenche` (the example road CT-e when none), generates its
-  // XML (key) and its QR code.
-  cte::Conhecimento& Adiciona(const std::function<void(cte::TCTe&)>& preenche = {});
-  // The path of a file in the PDF folder.
-  QString Pdf(const QString& nome) const;
+    // Adds a document filled by `preenche` (the example road CT-e when none), generates its
+    // XML (key) and its QR code.
+    cte::Conhecimento& Adiciona(const std::function<void(cte::TCTe&)>& preenche = {});
+    // The path of a file in the PDF folder.
+    QString Pdf(const QString& nome) const;
 
-  QTemporaryDir home;
-  cte::TFiscCTe fisc{home.path()};
-  impressao::TFiscCTeDACTEClass dacte{home.path()};
+    QTemporaryDir home;
+    cte::TFiscCTe fisc{home.path()};
+    impressao::TFiscCTeDACTEClass dacte{home.path()};
 };
 
 }  // namespace tarvo::teste

@@ -18,181 +18,192 @@ using namespace tarvo::teste;
 
 namespace {
 
-QString mensagemDe(const std::function<void()>& acao) {
-  try {
-    acao();
-  } catch (const EFiscException& e) {
-    return e.mensagem();
-  }
-  return {};
+QString mensagemDe(const std::function<void()>& acao)
+{
+    try {
+        acao();
+    } catch (const EFiscException& e) {
+        return e.mensagem();
+    }
+    return {};
 }
 
-void segundoCTe(TCTe& c) {
-  PreencheCTeRodoviario(c);
-  c.ide.nCT = 124;
+void segundoCTe(TCTe& c)
+{
+    PreencheCTeRodoviario(c);
+    c.ide.nCT = 124;
 }
 
 // Records what the component asks of the windows and lets the preview paint into a PDF.
 class VisualizadorGravado : public Visualizador {
- public:
-  explicit VisualizadorGravado(QString pdf) : pdf_(std::move(pdf)) {}
-  void Visualizar(QPrinter& impressora, const std::function<void(QPrinter&)>& pinta) override {
-    ++previas;
-    copias = impressora.copyCount();
-    impressora.setOutputFormat(QPrinter::PdfFormat);
-    impressora.setOutputFileName(pdf_);
-    pinta(impressora);
-  }
-  bool ConfigurarImpressora(QPrinter&) override {
-    ++dialogos;
-    return false;
-  }
-  int previas = 0, dialogos = 0, copias = 0;
+public:
+    explicit VisualizadorGravado(QString pdf) : pdf_(std::move(pdf)) {}
+    void Visualizar(QPrinter& impressora, const std::function<void(QPrinter&)>& pinta) override
+    {
+        ++previas;
+        copias = impressora.copyCount();
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(pdf_);
+        pinta(impressora);
+    }
+    bool ConfigurarImpressora(QPrinter&) override
+    {
+        ++dialogos;
+        return false;
+    }
+    int previas = 0, dialogos = 0, copias = 0;
 
- private:
-  QString pdf_;
+private:
+    QString pdf_;
 };
 
 }  // namespace
 
 // Two documents give two PDFs named by their keys; ArquivoPDF keeps the second.
-TEST(TFiscCTeDACTEClass, UmPdfPorDocumento) {
-  CenarioImpressao cenario;
-  const QString primeiro = cenario.Adiciona().NumID();
-  const QString segundo = cenario.Adiciona(segundoCTe).NumID();
-  cenario.dacte.ImprimirDACTePDF();
-  EXPECT_EQ(cenario.dacte.ArquivoPDF, cenario.Pdf(segundo + QStringLiteral("-cte.pdf")));
-  for (const QString& chave : {primeiro, segundo}) {
-    const QString pdf = cenario.Pdf(chave + QStringLiteral("-cte.pdf"));
-    ASSERT_TRUE(QFile::exists(pdf));
-    EXPECT_TRUE(CodigosPdf(pdf).contains(chave));
-  }
+TEST(TFiscCTeDACTEClass, UmPdfPorDocumento)
+{
+    CenarioImpressao cenario;
+    const QString primeiro = cenario.Adiciona().NumID();
+    const QString segundo = cenario.Adiciona(segundoCTe).NumID();
+    cenario.dacte.ImprimirDACTePDF();
+    EXPECT_EQ(cenario.dacte.ArquivoPDF, cenario.Pdf(segundo + QStringLiteral("-cte.pdf")));
+    for (const QString& chave : {primeiro, segundo}) {
+        const QString pdf = cenario.Pdf(chave + QStringLiteral("-cte.pdf"));
+        ASSERT_TRUE(QFile::exists(pdf));
+        EXPECT_TRUE(CodigosPdf(pdf).contains(chave));
+    }
 }
 
 // A fixed name (".pdf" added), a folder setting holding a file name, and a stream.
-TEST(TFiscCTeDACTEClass, NomesEDestinosDoPdf) {
-  CenarioImpressao cenario;
-  Conhecimento& doc = cenario.Adiciona();
-  cenario.dacte.NomeDocumento = QStringLiteral("fixo");
-  cenario.dacte.ImprimirDACTePDF(&doc);
-  EXPECT_EQ(cenario.dacte.ArquivoPDF, cenario.Pdf(QStringLiteral("fixo.pdf")));
-  EXPECT_TRUE(QFile::exists(cenario.dacte.ArquivoPDF));
+TEST(TFiscCTeDACTEClass, NomesEDestinosDoPdf)
+{
+    CenarioImpressao cenario;
+    Conhecimento& doc = cenario.Adiciona();
+    cenario.dacte.NomeDocumento = QStringLiteral("fixo");
+    cenario.dacte.ImprimirDACTePDF(&doc);
+    EXPECT_EQ(cenario.dacte.ArquivoPDF, cenario.Pdf(QStringLiteral("fixo.pdf")));
+    EXPECT_TRUE(QFile::exists(cenario.dacte.ArquivoPDF));
 
-  const QString outra = QDir(cenario.home.path()).filePath(QStringLiteral("outra/escolhido.pdf"));
-  cenario.dacte.setPathPDF(outra);
-  EXPECT_EQ(cenario.dacte.NomeDocumento, QStringLiteral("escolhido.pdf"));
-  cenario.dacte.ImprimirDACTePDF(&doc);
-  EXPECT_EQ(cenario.dacte.ArquivoPDF, outra);
-  EXPECT_TRUE(QFile::exists(outra));
+    const QString outra = QDir(cenario.home.path()).filePath(QStringLiteral("outra/escolhido.pdf"));
+    cenario.dacte.setPathPDF(outra);
+    EXPECT_EQ(cenario.dacte.NomeDocumento, QStringLiteral("escolhido.pdf"));
+    cenario.dacte.ImprimirDACTePDF(&doc);
+    EXPECT_EQ(cenario.dacte.ArquivoPDF, outra);
+    EXPECT_TRUE(QFile::exists(outra));
 
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  cenario.dacte.ImprimirDACTePDF(&buffer, &doc);
-  EXPECT_TRUE(buffer.data().startsWith("%PDF"));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    cenario.dacte.ImprimirDACTePDF(&buffer, &doc);
+    EXPECT_TRUE(buffer.data().startsWith("%PDF"));
 }
 
-TEST(TFiscCTeDACTEClass, Erros) {
-  CenarioImpressao cenario;
-  EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirDACTePDF(); }), QStringLiteral("Nenhum relatorio foi inicializado."));
-  EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirEVENTOPDF(eventos::TEventoCTe()); }),
-            QStringLiteral("Nenhum relatorio foi inicializado."));
-  Conhecimento& doc = cenario.Adiciona();
-  EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirDACTePDF(nullptr, &doc); }),
-            QStringLiteral("AStream precisa estar definido"));
+TEST(TFiscCTeDACTEClass, Erros)
+{
+    CenarioImpressao cenario;
+    EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirDACTePDF(); }),
+              QStringLiteral("Nenhum relatorio foi inicializado."));
+    EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirEVENTOPDF(eventos::TEventoCTe()); }),
+              QStringLiteral("Nenhum relatorio foi inicializado."));
+    Conhecimento& doc = cenario.Adiciona();
+    EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirDACTePDF(nullptr, &doc); }),
+              QStringLiteral("AStream precisa estar definido"));
 
-  // A folder below a regular file cannot be created.
-  const QString arquivo = QDir(cenario.home.path()).filePath(QStringLiteral("arquivo"));
-  QFile(arquivo).open(QIODevice::WriteOnly);
-  const QString pasta = arquivo + QStringLiteral("/PDF");
-  cenario.dacte.setPathPDF(pasta);
-  EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirDACTePDF(); }),
-            QStringLiteral("Erro ao gerar PDF. Diretório: ") + pasta + QStringLiteral("/ não pode ser criado"));
+    // A folder below a regular file cannot be created.
+    const QString arquivo = QDir(cenario.home.path()).filePath(QStringLiteral("arquivo"));
+    QFile(arquivo).open(QIODevice::WriteOnly);
+    const QString pasta = arquivo + QStringLiteral("/PDF");
+    cenario.dacte.setPathPDF(pasta);
+    EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirDACTePDF(); }),
+              QStringLiteral("Erro ao gerar PDF. Diretório: ") + pasta + QStringLiteral("/ não pode ser criado"));
 
-  cenario.dacte.Impressora = QStringLiteral("IMPRESSORA_QUE_NAO_EXISTE");
-  EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirDACTe(&doc); }),
-            QStringLiteral("Impressora não encontrada: IMPRESSORA_QUE_NAO_EXISTE"));
+    cenario.dacte.Impressora = QStringLiteral("IMPRESSORA_QUE_NAO_EXISTE");
+    EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirDACTe(&doc); }),
+              QStringLiteral("Impressora não encontrada: IMPRESSORA_QUE_NAO_EXISTE"));
 
-  Conhecimento& semChave = cenario.fisc.Conhecimentos.Add();
-  EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirDACTePDF(&semChave); }),
-            QStringLiteral("Erro ao gerar PDF. Arquivo não informado"));
+    Conhecimento& semChave = cenario.fisc.Conhecimentos.Add();
+    EXPECT_EQ(mensagemDe([&] { cenario.dacte.ImprimirDACTePDF(&semChave); }),
+              QStringLiteral("Erro ao gerar PDF. Arquivo não informado"));
 }
 
 // The preview paints with the same routine as the PDF; without preview the printer dialog
 // comes first when asked for, and cancelling it prints nothing.
-TEST(TFiscCTeDACTEClass, VisualizacaoEImpressora) {
-  CenarioImpressao cenario;
-  Conhecimento& doc = cenario.Adiciona();
-  const QString previa = QDir(cenario.home.path()).filePath(QStringLiteral("previa.pdf"));
-  auto janelas = std::make_shared<VisualizadorGravado>(previa);
-  cenario.dacte.setVisualizador(janelas);
-  cenario.dacte.MostraPreview = true;
-  cenario.dacte.setNumCopias(3);
-  cenario.dacte.setNumCopias(-1);
-  cenario.dacte.ImprimirDACTe();
-  EXPECT_EQ(janelas->previas, 1);
-  EXPECT_EQ(janelas->copias, 3);
-  EXPECT_TRUE(TextoPdf(previa).contains(QStringLiteral("TRANSPORTADORA TESTE LTDA")));
-  EXPECT_TRUE(CodigosPdf(previa).contains(doc.NumID()));
+TEST(TFiscCTeDACTEClass, VisualizacaoEImpressora)
+{
+    CenarioImpressao cenario;
+    Conhecimento& doc = cenario.Adiciona();
+    const QString previa = QDir(cenario.home.path()).filePath(QStringLiteral("previa.pdf"));
+    auto janelas = std::make_shared<VisualizadorGravado>(previa);
+    cenario.dacte.setVisualizador(janelas);
+    cenario.dacte.MostraPreview = true;
+    cenario.dacte.setNumCopias(3);
+    cenario.dacte.setNumCopias(-1);
+    cenario.dacte.ImprimirDACTe();
+    EXPECT_EQ(janelas->previas, 1);
+    EXPECT_EQ(janelas->copias, 3);
+    EXPECT_TRUE(TextoPdf(previa).contains(QStringLiteral("TRANSPORTADORA TESTE LTDA")));
+    EXPECT_TRUE(CodigosPdf(previa).contains(doc.NumID()));
 
-  cenario.dacte.MostraPreview = false;
-  cenario.dacte.MostraSetup = true;
-  cenario.dacte.ImprimirDACTe();
-  EXPECT_EQ(janelas->dialogos, 1);
-  EXPECT_EQ(janelas->previas, 1);
+    cenario.dacte.MostraPreview = false;
+    cenario.dacte.MostraSetup = true;
+    cenario.dacte.ImprimirDACTe();
+    EXPECT_EQ(janelas->dialogos, 1);
+    EXPECT_EQ(janelas->previas, 1);
 }
 
-TEST(TFiscCTeDACTEClass, Logo) {
-  QTemporaryDir pasta;
-  QImage imagem(40, 20, QImage::Format_RGB32);
-  imagem.fill(Qt::red);
-  const QString arquivo = pasta.filePath(QStringLiteral("logo.png"));
-  ASSERT_TRUE(imagem.save(arquivo));
-  QFile f(arquivo);
-  f.open(QIODevice::ReadOnly);
-  const QString dados = QString::fromLatin1(f.readAll());
-  TFiscCTeDACTEClass dacte(pasta.path());
-  struct Caso {
-    QString logo;
-    bool temImagem;
-  };
-  for (const Caso& c : {Caso{{}, false}, Caso{arquivo, true}, Caso{QStringLiteral("  ") + arquivo + u' ', true},
-                        Caso{dados, true}, Caso{QStringLiteral("não é imagem"), false},
-                        Caso{pasta.filePath(QStringLiteral("falta.png")), false}}) {
-    dacte.Logo = c.logo;
-    EXPECT_EQ(!dacte.ImagemLogo().isNull(), c.temImagem) << c.logo.left(40).toStdString();
-  }
+TEST(TFiscCTeDACTEClass, Logo)
+{
+    QTemporaryDir pasta;
+    QImage imagem(40, 20, QImage::Format_RGB32);
+    imagem.fill(Qt::red);
+    const QString arquivo = pasta.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(imagem.save(arquivo));
+    QFile f(arquivo);
+    f.open(QIODevice::ReadOnly);
+    const QString dados = QString::fromLatin1(f.readAll());
+    TFiscCTeDACTEClass dacte(pasta.path());
+    struct Caso {
+        QString logo;
+        bool temImagem;
+    };
+    for (const Caso& c :
+         {Caso{{}, false}, Caso{arquivo, true}, Caso{QStringLiteral("  ") + arquivo + u' ', true}, Caso{dados, true},
+          Caso{QStringLiteral("não é imagem"), false}, Caso{pasta.filePath(QStringLiteral("falta.png")), false}}) {
+        dacte.Logo = c.logo;
+        EXPECT_EQ(!dacte.ImagemLogo().isNull(), c.temImagem) << c.logo.left(40).toStdString();
+    }
 }
 
 // Margins come from the file (either decimal separator), go to every report and back to the
 // file; the PDF keeps its text inside them.
-TEST(TFiscCTeDACTEClass, MargensDoArquivo) {
-  CenarioImpressao cenario;
-  const QString ini = QDir(cenario.home.path()).filePath(QStringLiteral("ConfigImpressao.ini"));
-  {
+TEST(TFiscCTeDACTEClass, MargensDoArquivo)
+{
+    CenarioImpressao cenario;
+    const QString ini = QDir(cenario.home.path()).filePath(QStringLiteral("ConfigImpressao.ini"));
+    {
+        QFile f(ini);
+        f.open(QIODevice::WriteOnly);
+        f.write("[MARGENS]\r\nMargemEsquerda=25,5\r\nMargemSuperior=20.25\r\nMargemDireita=abc\r\n");
+    }
+    TFiscDFeReport outro(cenario.home.path());
+    outro.MargemEsquerda = 1;
+    ConfiguraMargens(cenario.home.path(), cenario.dacte, {&outro});
+    EXPECT_DOUBLE_EQ(cenario.dacte.MargemEsquerda, 25.5);
+    EXPECT_DOUBLE_EQ(cenario.dacte.MargemSuperior, 20.25);
+    EXPECT_DOUBLE_EQ(cenario.dacte.MargemDireita, 5.1);
+    EXPECT_DOUBLE_EQ(cenario.dacte.MargemInferior, 8);
+    EXPECT_DOUBLE_EQ(outro.MargemEsquerda, 25.5);
+    EXPECT_DOUBLE_EQ(outro.MargemSuperior, 20.25);
     QFile f(ini);
-    f.open(QIODevice::WriteOnly);
-    f.write("[MARGENS]\r\nMargemEsquerda=25,5\r\nMargemSuperior=20.25\r\nMargemDireita=abc\r\n");
-  }
-  TFiscDFeReport outro(cenario.home.path());
-  outro.MargemEsquerda = 1;
-  ConfiguraMargens(cenario.home.path(), cenario.dacte, {&outro});
-  EXPECT_DOUBLE_EQ(cenario.dacte.MargemEsquerda, 25.5);
-  EXPECT_DOUBLE_EQ(cenario.dacte.MargemSuperior, 20.25);
-  EXPECT_DOUBLE_EQ(cenario.dacte.MargemDireita, 5.1);
-  EXPECT_DOUBLE_EQ(cenario.dacte.MargemInferior, 8);
-  EXPECT_DOUBLE_EQ(outro.MargemEsquerda, 25.5);
-  EXPECT_DOUBLE_EQ(outro.MargemSuperior, 20.25);
-  QFile f(ini);
-  f.open(QIODevice::ReadOnly);
-  const QString escrito = QString::fromLatin1(f.readAll());
-  for (const char* linha : {"MargemEsquerda=25,5", "MargemSuperior=20,25", "MargemDireita=5,1", "MargemInferior=8"})
-    EXPECT_TRUE(escrito.contains(QLatin1String(linha))) << linha;
+    f.open(QIODevice::ReadOnly);
+    const QString escrito = QString::fromLatin1(f.readAll());
+    for (const char* linha : {"MargemEsquerda=25,5", "MargemSuperior=20,25", "MargemDireita=5,1", "MargemInferior=8"})
+        EXPECT_TRUE(escrito.contains(QLatin1String(linha))) << linha;
 
-  cenario.Adiciona();
-  cenario.dacte.ImprimirDACTePDF();
-  constexpr double kPontosPorMm = 72 / 25.4;
-  for (const Palavra& p : PalavrasPdf(cenario.dacte.ArquivoPDF)) {
-    EXPECT_GE(p.caixa.left(), 25.5 * kPontosPorMm - 0.5) << p.texto.toStdString();
-    EXPECT_GE(p.caixa.top(), 20.25 * kPontosPorMm - 0.5) << p.texto.toStdString();
-  }
+    cenario.Adiciona();
+    cenario.dacte.ImprimirDACTePDF();
+    constexpr double kPontosPorMm = 72 / 25.4;
+    for (const Palavra& p : PalavrasPdf(cenario.dacte.ArquivoPDF)) {
+        EXPECT_GE(p.caixa.left(), 25.5 * kPontosPorMm - 0.5) << p.texto.toStdString();
+        EXPECT_GE(p.caixa.top(), 20.25 * kPontosPorMm - 0.5) << p.texto.toStdString();
+    }
 }

@@ -14,180 +14,262 @@ using namespace tarvo::teste;
 
 namespace {
 
-void esperaTextos(const QString& texto, const QStringList& presentes, const QStringList& ausentes = {}) {
-  const QString t = Simplifica(texto);
-  for (const QString& p : presentes) EXPECT_TRUE(t.contains(p)) << "falta: " << p.toStdString();
-  for (const QString& a : ausentes) EXPECT_FALSE(t.contains(a)) << "sobra: " << a.toStdString();
+void esperaTextos(const QString& texto, const QStringList& presentes, const QStringList& ausentes = {})
+{
+    const QString t = Simplifica(texto);
+    for (const QString& p : presentes)
+        EXPECT_TRUE(t.contains(p)) << "falta: " << p.toStdString();
+    for (const QString& a : ausentes)
+        EXPECT_FALSE(t.contains(a)) << "sobra: " << a.toStdString();
 }
 
-void autoriza(TCTe& c, int cStat) {
-  c.procCTe.cStat = cStat;
-  c.procCTe.nProt = QStringLiteral("135260000012345");
-  c.procCTe.dhRecbto = QDateTime(QDate(2026, 7, 10), QTime(15, 1, 2));
-  c.procCTe.xMotivo = QStringLiteral("Autorizado o uso do CT-e");
+void autoriza(TCTe& c, int cStat)
+{
+    c.procCTe.cStat = cStat;
+    c.procCTe.nProt = QStringLiteral("135260000012345");
+    c.procCTe.dhRecbto = QDateTime(QDate(2026, 7, 10), QTime(15, 1, 2));
+    c.procCTe.xMotivo = QStringLiteral("Autorizado o uso do CT-e");
 }
 
 }  // namespace
 
 // The marks and protocol line of each situation of the document.
-TEST(DACTe, TextosPorSituacao) {
-  struct Caso {
-    const char* nome;
-    std::function<void(TCTe&)> ajusta;
-    bool cancelada;
-    QStringList presentes, ausentes;
-  };
-  const auto producao = [](TCTe& c) { c.ide.tpAmb = TFiscTipoAmbiente::taProducao; };
-  const Caso casos[] = {
-      {"homologação sem protocolo", [](TCTe&) {}, false,
-       {QStringLiteral("CT-e NÃO ENVIADO, SEM VALOR FISCAL - HOMOLOGAÇÃO"),
-        QStringLiteral("EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO – SEM VALOR FISCAL")},
-       {QStringLiteral("135260000012345")}},
-      {"homologação autorizada", [](TCTe& c) { autoriza(c, 100); }, false,
-       {QStringLiteral("EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO – SEM VALOR FISCAL"),
-        QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), QStringLiteral("135260000012345 - 10/07/2026 15:01:02")},
-       {QStringLiteral("NÃO ENVIADO")}},
-      {"produção autorizada", [&](TCTe& c) { producao(c); autoriza(c, 100); }, false,
-       {QStringLiteral("Consulta em http://www.cte.fazenda.gov.br/portal"),
-        QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO")},
-       {QStringLiteral("SEM VALOR FISCAL"), QStringLiteral("CANCELADO"), QStringLiteral("HOMOLOGAÇÃO")}},
-      {"cancelada pelo componente", [&](TCTe& c) { producao(c); autoriza(c, 100); }, true,
-       {QStringLiteral("CT-e CANCELADO"), QStringLiteral("PROTOCOLO DE HOMOLOGAÇÃO DE CANCELAMENTO")}, {}},
-      {"cancelada pela autoridade", [&](TCTe& c) { producao(c); autoriza(c, 101); }, false,
-       {QStringLiteral("CT-e CANCELADO"), QStringLiteral("PROTOCOLO DE HOMOLOGAÇÃO DE CANCELAMENTO")}, {}},
-      {"denegada", [&](TCTe& c) { producao(c); autoriza(c, 110); }, false,
-       {QStringLiteral("CT-e DENEGADO"), QStringLiteral("PROTOCOLO DE DENEGAÇÃO DE USO")}, {}},
-      {"produção não enviada", producao, false, {QStringLiteral("CT-e NÃO ENVIADO, SEM VALOR FISCAL")},
-       {QStringLiteral("HOMOLOGAÇÃO")}},
-      {"contingência FS-DA", [&](TCTe& c) { producao(c); c.ide.tpEmis = TFiscTipoEmissao::teFSDA; }, false,
-       {QStringLiteral("DACTE em Contingência - Impresso em decorrência de problemas técnicos.")}, {}},
-  };
-  for (const Caso& caso : casos) {
-    SCOPED_TRACE(caso.nome);
-    CenarioImpressao cenario;
-    cenario.Adiciona([&](TCTe& c) {
-      PreencheCTeRodoviario(c);
-      caso.ajusta(c);
-    });
-    cenario.dacte.Cancelada = caso.cancelada;
-    cenario.dacte.ImprimirDACTePDF();
-    esperaTextos(TextoPdf(cenario.dacte.ArquivoPDF), caso.presentes, caso.ausentes);
-  }
+TEST(DACTe, TextosPorSituacao)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(TCTe&)> ajusta;
+        bool cancelada;
+        QStringList presentes, ausentes;
+    };
+    const auto producao = [](TCTe& c) { c.ide.tpAmb = TFiscTipoAmbiente::taProducao; };
+    const Caso casos[] = {
+        {"homologação sem protocolo",
+         [](TCTe&) {},
+         false,
+         {QStringLiteral("CT-e NÃO ENVIADO, SEM VALOR FISCAL - HOMOLOGAÇÃO"),
+          QStringLiteral("EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO – SEM VALOR FISCAL")},
+         {QStringLiteral("135260000012345")}},
+        {"homologação autorizada",
+         [](TCTe& c) { autoriza(c, 100); },
+         false,
+         {QStringLiteral("EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO – SEM VALOR FISCAL"),
+          QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), QStringLiteral("135260000012345 - 10/07/2026 15:01:02")},
+         {QStringLiteral("NÃO ENVIADO")}},
+        {"produção autorizada",
+         [&](TCTe& c) {
+             producao(c);
+             autoriza(c, 100);
+         },
+         false,
+         {QStringLiteral("Consulta em http://www.cte.fazenda.gov.br/portal"),
+          QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO")},
+         {QStringLiteral("SEM VALOR FISCAL"), QStringLiteral("CANCELADO"), QStringLiteral("HOMOLOGAÇÃO")}},
+        {"cancelada pelo componente",
+         [&](TCTe& c) {
+             producao(c);
+             autoriza(c, 100);
+         },
+         true,
+         {QStringLiteral("CT-e CANCELADO"), QStringLiteral("PROTOCOLO DE HOMOLOGAÇÃO DE CANCELAMENTO")},
+         {}},
+        {"cancelada pela autoridade",
+         [&](TCTe& c) {
+             producao(c);
+             autoriza(c, 101);
+         },
+         false,
+         {QStringLiteral("CT-e CANCELADO"), QStringLiteral("PROTOCOLO DE HOMOLOGAÇÃO DE CANCELAMENTO")},
+         {}},
+        {"denegada",
+         [&](TCTe& c) {
+             producao(c);
+             autoriza(c, 110);
+         },
+         false,
+         {QStringLiteral("CT-e DENEGADO"), QStringLiteral("PROTOCOLO DE DENEGAÇÃO DE USO")},
+         {}},
+        {"produção não enviada",
+         producao,
+         false,
+         {QStringLiteral("CT-e NÃO ENVIADO, SEM VALOR FISCAL")},
+         {QStringLiteral("HOMOLOGAÇÃO")}},
+        {"contingência FS-DA",
+         [&](TCTe& c) {
+             producao(c);
+             c.ide.tpEmis = TFiscTipoEmissao::teFSDA;
+         },
+         false,
+         {QStringLiteral("DACTE em Contingência - Impresso em decorrência de problemas técnicos.")},
+         {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        CenarioImpressao cenario;
+        cenario.Adiciona([&](TCTe& c) {
+            PreencheCTeRodoviario(c);
+            caso.ajusta(c);
+        });
+        cenario.dacte.Cancelada = caso.cancelada;
+        cenario.dacte.ImprimirDACTePDF();
+        esperaTextos(TextoPdf(cenario.dacte.ArquivoPDF), caso.presentes, caso.ausentes);
+    }
 }
 
 // A road CT-e with every block filled: captions and values of each block, numbers
 // formatted, the key as barcode and digits, the QR code with the document's text.
-TEST(DACTe, RodoviarioComTodosOsBlocos) {
-  CenarioImpressao cenario;
-  Conhecimento& doc = cenario.Adiciona(PreencheTodosOsBlocos);
-  autoriza(doc.CTe, 100);
-  cenario.dacte.Usuario = QStringLiteral("Usuário: MARIA");
-  cenario.dacte.Site = QStringLiteral("www.transportadorateste.com.br");
-  QImage logo(60, 30, QImage::Format_RGB32);
-  logo.fill(Qt::blue);
-  const QString arquivoLogo = QDir(cenario.home.path()).filePath(QStringLiteral("logo.png"));
-  ASSERT_TRUE(logo.save(arquivoLogo));
-  cenario.dacte.Logo = arquivoLogo;
-  cenario.dacte.ImprimirHoraSaida = true;
-  cenario.dacte.ImprimirHoraSaida_Hora = QStringLiteral("10/07/2026");
-  cenario.dacte.ImprimirDACTePDF();
-  const QString pdf = cenario.dacte.ArquivoPDF;
-  EXPECT_EQ(pdf, cenario.Pdf(doc.NumID() + QStringLiteral("-cte.pdf")));
-  ASSERT_EQ(PaginasPdf(pdf), 1);
-  EXPECT_EQ(ImagensPdf(pdf), 1);
-  const QString chave = doc.NumID();
-  QString grupos;
-  for (int i = 0; i < 44; i += 4) grupos += (i ? QStringLiteral(" ") : QString()) + chave.mid(i, 4);
-  esperaTextos(TextoPdf(pdf),
-               {QStringLiteral("DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO"), QStringLiteral("DATA DE RECEBIMENTO"),
-                QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), QStringLiteral("DACTE"),
-                QStringLiteral("TRANSPORTADORA TESTE LTDA"), QStringLiteral("CNPJ: 11.222.333/0001-81"),
-                QStringLiteral("INSCRIÇÃO ESTADUAL: 111111111111"), QStringLiteral("TELEFONE: (11) 3333-4444"), QStringLiteral("www.transportadorateste.com.br"),
-                QStringLiteral("RODOVIÁRIO"), QStringLiteral("1/1"), QStringLiteral("10/07/2026 14:30:00"), grupos,
-                QStringLiteral("5353 - PRESTACAO DE SERVICO DE TRANSPORTE"), QStringLiteral("SAO PAULO - SP"),
-                QStringLiteral("RIO DE JANEIRO - RJ"), QStringLiteral("REMETENTE INDUSTRIA SA"),
-                QStringLiteral("99.888.777/0001-00"), QStringLiteral("123.456.789-09"),
-                QStringLiteral("EXPEDIDOR ARMAZENS LTDA"), QStringLiteral("RECEBEDOR CENTRO DE DISTRIBUICAO"),
-                QStringLiteral("TOMADOR OUTROS LTDA"), QStringLiteral("12.ABC.345/01DE-35"),
-                QStringLiteral("ELETRONICOS"), QStringLiteral("FRAGIL"), QStringLiteral("50.000,00"),
-                QStringLiteral("1.250,50"), QStringLiteral("1.300,00"), QStringLiteral("3,50"),
-                QStringLiteral("FRETE PESO"), QStringLiteral("300,50"), QStringLiteral("1.500,50"),
-                QStringLiteral("1.490,50"), QStringLiteral("00 - TRIBUTAÇÃO NORMAL DO ICMS"), QStringLiteral("180,06"),
-                QStringLiteral("DOCUMENTOS ORIGINÁRIOS"), QStringLiteral("1/4455"), QStringLiteral("DECLARACAO"),
-                QStringLiteral("3518 0834 1287"), QStringLiteral("SPO"), QStringLiteral("CPS"), QStringLiteral("RIO"),
-                QStringLiteral("OBSERVAÇÕES GERAIS"), QStringLiteral("Observação com acentuação;SEGURO = R$ 10,00"),
-                QStringLiteral("INFORMAÇÕES ESPECÍFICAS DO MODAL RODOVIÁRIO"), QStringLiteral("RNTRC DA EMPRESA"),
-                QStringLiteral("00012345"), QStringLiteral("1/991"), QStringLiteral("INFORMAÇÕES SOBRE OS ARTIGOS PERIGOSOS"),
-                QStringLiteral("GASOLINA"), QStringLiteral("USO EXCLUSIVO DO EMISSOR DO CT-E"), QStringLiteral("PEDIDO: 4512"),
-                QStringLiteral("HORA DE SAÍDA: 10/07/2026"), QStringLiteral("RESERVADO AO FISCO"),
-                QStringLiteral("REGIME: ESPECIAL 42"), QStringLiteral("DATA / HORA DA IMPRESSÃO: "),
-                QStringLiteral("Tarvo"), QStringLiteral("Usuário: MARIA")},
-               {QStringLiteral("CIOT"), QStringLiteral("LOTAÇÃO"), QStringLiteral("CARGA FRACIONADA")});
-  const QStringList codigos = CodigosPdf(pdf);
-  EXPECT_TRUE(codigos.contains(chave)) << codigos.join(u'|').toStdString();
-  EXPECT_TRUE(codigos.contains(doc.CTe.infCTeSupl.qrCodCTe)) << codigos.join(u'|').toStdString();
+TEST(DACTe, RodoviarioComTodosOsBlocos)
+{
+    CenarioImpressao cenario;
+    Conhecimento& doc = cenario.Adiciona(PreencheTodosOsBlocos);
+    autoriza(doc.CTe, 100);
+    cenario.dacte.Usuario = QStringLiteral("Usuário: MARIA");
+    cenario.dacte.Site = QStringLiteral("www.transportadorateste.com.br");
+    QImage logo(60, 30, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    const QString arquivoLogo = QDir(cenario.home.path()).filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(logo.save(arquivoLogo));
+    cenario.dacte.Logo = arquivoLogo;
+    cenario.dacte.ImprimirHoraSaida = true;
+    cenario.dacte.ImprimirHoraSaida_Hora = QStringLiteral("10/07/2026");
+    cenario.dacte.ImprimirDACTePDF();
+    const QString pdf = cenario.dacte.ArquivoPDF;
+    EXPECT_EQ(pdf, cenario.Pdf(doc.NumID() + QStringLiteral("-cte.pdf")));
+    ASSERT_EQ(PaginasPdf(pdf), 1);
+    EXPECT_EQ(ImagensPdf(pdf), 1);
+    const QString chave = doc.NumID();
+    QString grupos;
+    for (int i = 0; i < 44; i += 4)
+        grupos += (i ? QStringLiteral(" ") : QString()) + chave.mid(i, 4);
+    esperaTextos(TextoPdf(pdf),
+                 {QStringLiteral("DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO"),
+                  QStringLiteral("DATA DE RECEBIMENTO"),
+                  QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"),
+                  QStringLiteral("DACTE"),
+                  QStringLiteral("TRANSPORTADORA TESTE LTDA"),
+                  QStringLiteral("CNPJ: 11.222.333/0001-81"),
+                  QStringLiteral("INSCRIÇÃO ESTADUAL: 111111111111"),
+                  QStringLiteral("TELEFONE: (11) 3333-4444"),
+                  QStringLiteral("www.transportadorateste.com.br"),
+                  QStringLiteral("RODOVIÁRIO"),
+                  QStringLiteral("1/1"),
+                  QStringLiteral("10/07/2026 14:30:00"),
+                  grupos,
+                  QStringLiteral("5353 - PRESTACAO DE SERVICO DE TRANSPORTE"),
+                  QStringLiteral("SAO PAULO - SP"),
+                  QStringLiteral("RIO DE JANEIRO - RJ"),
+                  QStringLiteral("REMETENTE INDUSTRIA SA"),
+                  QStringLiteral("99.888.777/0001-00"),
+                  QStringLiteral("123.456.789-09"),
+                  QStringLiteral("EXPEDIDOR ARMAZENS LTDA"),
+                  QStringLiteral("RECEBEDOR CENTRO DE DISTRIBUICAO"),
+                  QStringLiteral("TOMADOR OUTROS LTDA"),
+                  QStringLiteral("12.ABC.345/01DE-35"),
+                  QStringLiteral("ELETRONICOS"),
+                  QStringLiteral("FRAGIL"),
+                  QStringLiteral("50.000,00"),
+                  QStringLiteral("1.250,50"),
+                  QStringLiteral("1.300,00"),
+                  QStringLiteral("3,50"),
+                  QStringLiteral("FRETE PESO"),
+                  QStringLiteral("300,50"),
+                  QStringLiteral("1.500,50"),
+                  QStringLiteral("1.490,50"),
+                  QStringLiteral("00 - TRIBUTAÇÃO NORMAL DO ICMS"),
+                  QStringLiteral("180,06"),
+                  QStringLiteral("DOCUMENTOS ORIGINÁRIOS"),
+                  QStringLiteral("1/4455"),
+                  QStringLiteral("DECLARACAO"),
+                  QStringLiteral("3518 0834 1287"),
+                  QStringLiteral("SPO"),
+                  QStringLiteral("CPS"),
+                  QStringLiteral("RIO"),
+                  QStringLiteral("OBSERVAÇÕES GERAIS"),
+                  QStringLiteral("Observação com acentuação;SEGURO = R$ 10,00"),
+                  QStringLiteral("INFORMAÇÕES ESPECÍFICAS DO MODAL RODOVIÁRIO"),
+                  QStringLiteral("RNTRC DA EMPRESA"),
+                  QStringLiteral("00012345"),
+                  QStringLiteral("1/991"),
+                  QStringLiteral("INFORMAÇÕES SOBRE OS ARTIGOS PERIGOSOS"),
+                  QStringLiteral("GASOLINA"),
+                  QStringLiteral("USO EXCLUSIVO DO EMISSOR DO CT-E"),
+                  QStringLiteral("PEDIDO: 4512"),
+                  QStringLiteral("HORA DE SAÍDA: 10/07/2026"),
+                  QStringLiteral("RESERVADO AO FISCO"),
+                  QStringLiteral("REGIME: ESPECIAL 42"),
+                  QStringLiteral("DATA / HORA DA IMPRESSÃO: "),
+                  QStringLiteral("Tarvo"),
+                  QStringLiteral("Usuário: MARIA")},
+                 {QStringLiteral("CIOT"), QStringLiteral("LOTAÇÃO"), QStringLiteral("CARGA FRACIONADA")});
+    const QStringList codigos = CodigosPdf(pdf);
+    EXPECT_TRUE(codigos.contains(chave)) << codigos.join(u'|').toStdString();
+    EXPECT_TRUE(codigos.contains(doc.CTe.infCTeSupl.qrCodCTe)) << codigos.join(u'|').toStdString();
 }
 
 // A key with letters in the issuer's positions still reads back from the barcode.
-TEST(DACTe, ChaveComCnpjAlfanumerico) {
-  CenarioImpressao cenario;
-  Conhecimento& doc = cenario.Adiciona([](TCTe& c) { PreencheCTeRodoviario(c, QStringLiteral("12ABC34501DE35")); });
-  cenario.dacte.ImprimirDACTePDF();
-  ASSERT_TRUE(doc.NumID().contains(QStringLiteral("ABC")));
-  EXPECT_TRUE(CodigosPdf(cenario.dacte.ArquivoPDF).contains(doc.NumID()));
+TEST(DACTe, ChaveComCnpjAlfanumerico)
+{
+    CenarioImpressao cenario;
+    Conhecimento& doc = cenario.Adiciona([](TCTe& c) { PreencheCTeRodoviario(c, QStringLiteral("12ABC34501DE35")); });
+    cenario.dacte.ImprimirDACTePDF();
+    ASSERT_TRUE(doc.NumID().contains(QStringLiteral("ABC")));
+    EXPECT_TRUE(CodigosPdf(cenario.dacte.ArquivoPDF).contains(doc.NumID()));
 }
 
-TEST(DACTe, DacteOS) {
-  CenarioImpressao cenario;
-  Conhecimento& doc = cenario.Adiciona(PreencheCTeOS);
-  cenario.dacte.ImprimirDACTePDF();
-  const QString pdf = cenario.dacte.ArquivoPDF;
+TEST(DACTe, DacteOS)
+{
+    CenarioImpressao cenario;
+    Conhecimento& doc = cenario.Adiciona(PreencheCTeOS);
+    cenario.dacte.ImprimirDACTePDF();
+    const QString pdf = cenario.dacte.ArquivoPDF;
 
-  esperaTextos(TextoPdf(pdf),
-               {QStringLiteral("DACTE OS"),
-                QStringLiteral("Documento Auxiliar do Conhecimento de Transporte Eletrônico para Outros Serviços"),
-                QStringLiteral("TRANSPORTE DE PESSOAS"), QStringLiteral("PERCURSO DO VEÍCULO"), QStringLiteral("MG"),
-                QStringLiteral("TOMADOR PESSOA FISICA"), QStringLiteral("123.456.789-09"),
-                QStringLiteral("INFORMAÇÕES DA PRESTAÇÃO DO SERVIÇO"), QStringLiteral("40,00"),
-                QStringLiteral("SEGURO DA VIAGEM"), QStringLiteral("TOMADOR DO SERVIÇO"), QStringLiteral("998877"),
-                QStringLiteral("TERMO DE AUTORIZAÇÃO DE FRETAMENTO"), QStringLiteral("123456789012"),
-                QStringLiteral("ABC1D23"), QStringLiteral("Fretamento eventual")},
-               {QStringLiteral("DOCUMENTOS ORIGINÁRIOS"), QStringLiteral("REMETENTE"), QStringLiteral("EXPEDIDOR")});
-  const QStringList codigos = CodigosPdf(pdf);
-  EXPECT_TRUE(codigos.contains(doc.NumID()));
-  EXPECT_TRUE(codigos.contains(doc.CTe.infCTeSupl.qrCodCTe));
+    esperaTextos(TextoPdf(pdf),
+                 {QStringLiteral("DACTE OS"),
+                  QStringLiteral("Documento Auxiliar do Conhecimento de Transporte Eletrônico para Outros Serviços"),
+                  QStringLiteral("TRANSPORTE DE PESSOAS"), QStringLiteral("PERCURSO DO VEÍCULO"), QStringLiteral("MG"),
+                  QStringLiteral("TOMADOR PESSOA FISICA"), QStringLiteral("123.456.789-09"),
+                  QStringLiteral("INFORMAÇÕES DA PRESTAÇÃO DO SERVIÇO"), QStringLiteral("40,00"),
+                  QStringLiteral("SEGURO DA VIAGEM"), QStringLiteral("TOMADOR DO SERVIÇO"), QStringLiteral("998877"),
+                  QStringLiteral("TERMO DE AUTORIZAÇÃO DE FRETAMENTO"), QStringLiteral("123456789012"),
+                  QStringLiteral("ABC1D23"), QStringLiteral("Fretamento eventual")},
+                 {QStringLiteral("DOCUMENTOS ORIGINÁRIOS"), QStringLiteral("REMETENTE"), QStringLiteral("EXPEDIDOR")});
+    const QStringList codigos = CodigosPdf(pdf);
+    EXPECT_TRUE(codigos.contains(doc.NumID()));
+    EXPECT_TRUE(codigos.contains(doc.CTe.infCTeSupl.qrCodCTe));
 }
 
 // Public documents read by the engine's reader print with their issuer, key and QR code.
-TEST(DACTe, AmostrasPublicas) {
-  const QDir amostras(QDir(pastaRefData()).filePath(QStringLiteral("samples/cte")));
-  for (const QString& arquivo : amostras.entryList({QStringLiteral("*-cte*.xml"), QStringLiteral("*-cte*.XML")})) {
-    SCOPED_TRACE(arquivo.toStdString());
-    CenarioImpressao cenario;
-    ASSERT_TRUE(cenario.fisc.Conhecimentos.LoadFromFile(amostras.filePath(arquivo)));
-    const Conhecimento& doc = cenario.fisc.Conhecimentos[0];
-    cenario.dacte.ImprimirDACTePDF();
-    const QString texto = Simplifica(TextoPdf(cenario.dacte.ArquivoPDF));
-    EXPECT_TRUE(texto.contains(doc.CTe.emit.xNome.simplified()));
-    EXPECT_TRUE(texto.contains(doc.NumID().left(4) + u' ' + doc.NumID().mid(4, 4)));
-    const QStringList codigos = CodigosPdf(cenario.dacte.ArquivoPDF);
-    EXPECT_TRUE(codigos.contains(doc.NumID()));
-    if (!doc.CTe.infCTeSupl.qrCodCTe.isEmpty()) {
-      EXPECT_TRUE(codigos.contains(doc.CTe.infCTeSupl.qrCodCTe));
+TEST(DACTe, AmostrasPublicas)
+{
+    const QDir amostras(QDir(pastaRefData()).filePath(QStringLiteral("samples/cte")));
+    for (const QString& arquivo : amostras.entryList({QStringLiteral("*-cte*.xml"), QStringLiteral("*-cte*.XML")})) {
+        SCOPED_TRACE(arquivo.toStdString());
+        CenarioImpressao cenario;
+        ASSERT_TRUE(cenario.fisc.Conhecimentos.LoadFromFile(amostras.filePath(arquivo)));
+        const Conhecimento& doc = cenario.fisc.Conhecimentos[0];
+        cenario.dacte.ImprimirDACTePDF();
+        const QString texto = Simplifica(TextoPdf(cenario.dacte.ArquivoPDF));
+        EXPECT_TRUE(texto.contains(doc.CTe.emit.xNome.simplified()));
+        EXPECT_TRUE(texto.contains(doc.NumID().left(4) + u' ' + doc.NumID().mid(4, 4)));
+        const QStringList codigos = CodigosPdf(cenario.dacte.ArquivoPDF);
+        EXPECT_TRUE(codigos.contains(doc.NumID()));
+        if (!doc.CTe.infCTeSupl.qrCodCTe.isEmpty()) {
+            EXPECT_TRUE(codigos.contains(doc.CTe.infCTeSupl.qrCodCTe));
+        }
     }
-  }
 }
 
 // A5 is printed in landscape, the only A5 form of the DACTE; the barcodes still read.
-TEST(DACTe, A5Paisagem) {
-  CenarioImpressao cenario;
-  Conhecimento& doc = cenario.Adiciona(PreencheTodosOsBlocos);
-  cenario.dacte.TamanhoPapel = impressao::TFiscTamanhoPapel::tpA5;
-  cenario.dacte.ImprimirDACTePDF();
-  const QSizeF pagina = TamanhoPaginaPdf(cenario.dacte.ArquivoPDF);
-  EXPECT_NEAR(pagina.width(), 210 * 72 / 25.4, 1);
-  EXPECT_NEAR(pagina.height(), 148 * 72 / 25.4, 1);
-  const QStringList codigos = CodigosPdf(cenario.dacte.ArquivoPDF);
-  EXPECT_TRUE(codigos.contains(doc.NumID()));
-  EXPECT_TRUE(codigos.contains(doc.CTe.infCTeSupl.qrCodCTe));
+TEST(DACTe, A5Paisagem)
+{
+    CenarioImpressao cenario;
+    Conhecimento& doc = cenario.Adiciona(PreencheTodosOsBlocos);
+    cenario.dacte.TamanhoPapel = impressao::TFiscTamanhoPapel::tpA5;
+    cenario.dacte.ImprimirDACTePDF();
+    const QSizeF pagina = TamanhoPaginaPdf(cenario.dacte.ArquivoPDF);
+    EXPECT_NEAR(pagina.width(), 210 * 72 / 25.4, 1);
+    EXPECT_NEAR(pagina.height(), 148 * 72 / 25.4, 1);
+    const QStringList codigos = CodigosPdf(cenario.dacte.ArquivoPDF);
+    EXPECT_TRUE(codigos.contains(doc.NumID()));
+    EXPECT_TRUE(codigos.contains(doc.CTe.infCTeSupl.qrCodCTe));
 }

@@ -12,70 +12,88 @@ namespace tarvo::teste {
 
 namespace {
 
-QString executa(const QString& programa, const QStringList& argumentos) {
-  QProcess p;
-  p.start(programa, argumentos);
-  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
-    ADD_FAILURE() << programa.toStdString() << " não terminou: " << p.errorString().toStdString();
-    return {};
-  }
-  return QString::fromUtf8(p.readAllStandardOutput());
+QString executa(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << programa.toStdString() << " não terminou: " << p.errorString().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 }  // namespace
 
-QString TextoPdf(const QString& pdf) { return executa(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}); }
-
-QString Simplifica(const QString& texto) { return QString(texto).replace(u'\n', u' ').simplified(); }
-
-QString TextoPagina(const QString& pdf, int pagina) {
-  const QString n = QString::number(pagina);
-  return executa(QStringLiteral("pdftotext"), {QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
+QString TextoPdf(const QString& pdf)
+{
+    return executa(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
 }
 
-int PaginasPdf(const QString& pdf) {
-  static const QRegularExpression paginas(QStringLiteral("Pages:\\s+(\\d+)"));
-  return paginas.match(executa(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
+QString Simplifica(const QString& texto)
+{
+    return QString(texto).replace(u'\n', u' ').simplified();
 }
 
-int ImagensPdf(const QString& pdf) {
-  // Two heading lines, then one line per image.
-  return int(executa(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts).size()) - 2;
+QString TextoPagina(const QString& pdf, int pagina)
+{
+    const QString n = QString::number(pagina);
+    return executa(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
 }
 
-QSizeF TamanhoPaginaPdf(const QString& pdf) {
-  static const QRegularExpression tamanho(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"));
-  const auto m = tamanho.match(executa(QStringLiteral("pdfinfo"), {pdf}));
-  return {m.captured(1).toDouble(), m.captured(2).toDouble()};
+int PaginasPdf(const QString& pdf)
+{
+    static const QRegularExpression paginas(QStringLiteral("Pages:\\s+(\\d+)"));
+    return paginas.match(executa(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
 }
 
-QStringList CodigosPdf(const QString& pdf, int pagina) {
-  QTemporaryDir pasta;
-  const QString n = QString::number(pagina);
-  const QString prefixo = pasta.filePath(QStringLiteral("pagina"));
-  executa(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), n,
-                                       QStringLiteral("-l"), n, QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
-                                       prefixo});
-  QProcess zbar;
-  zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), prefixo + QStringLiteral(".png")});
-  zbar.waitForFinished(120000);
-  return QString::fromUtf8(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+int ImagensPdf(const QString& pdf)
+{
+    // Two heading lines, then one line per image.
+    return int(executa(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                   .split(u'\n', Qt::SkipEmptyParts)
+                   .size()) -
+           2;
 }
 
-QList<Palavra> PalavrasPdf(const QString& pdf, int pagina) {
-  const QString n = QString::number(pagina);
-  const QString html = executa(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n,
-                                                              QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
-  static const QRegularExpression palavra(QStringLiteral(
-      "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-  QList<Palavra> palavras;
-  for (auto it = palavra.globalMatch(html); it.hasNext();) {
-    const auto m = it.next();
-    const double x1 = m.captured(1).toDouble(), y1 = m.captured(2).toDouble();
-    const double x2 = m.captured(3).toDouble(), y2 = m.captured(4).toDouble();
-    palavras.append({m.captured(5), QRectF(QPointF(x1, y1), QPointF(x2, y2))});
-  }
-  return palavras;
+QSizeF TamanhoPaginaPdf(const QString& pdf)
+{
+    static const QRegularExpression tamanho(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"));
+    const auto m = tamanho.match(executa(QStringLiteral("pdfinfo"), {pdf}));
+    return {m.captured(1).toDouble(), m.captured(2).toDouble()};
+}
+
+QStringList CodigosPdf(const QString& pdf, int pagina)
+{
+    QTemporaryDir pasta;
+    const QString n = QString::number(pagina);
+    const QString prefixo = pasta.filePath(QStringLiteral("pagina"));
+    executa(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), n, QStringLiteral("-l"), n,
+             QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefixo});
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"),
+               {QStringLiteral("--raw"), QStringLiteral("-q"), prefixo + QStringLiteral(".png")});
+    zbar.waitForFinished(120000);
+    return QString::fromUtf8(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QList<Palavra> PalavrasPdf(const QString& pdf, int pagina)
+{
+    const QString n = QString::number(pagina);
+    const QString html = executa(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n,
+                                                               QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
+    static const QRegularExpression palavra(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<Palavra> palavras;
+    for (auto it = palavra.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const double x1 = m.captured(1).toDouble(), y1 = m.captured(2).toDouble();
+        const double x2 = m.captured(3).toDouble(), y2 = m.captured(4).toDouble();
+        palavras.append({m.captured(5), QRectF(QPointF(x1, y1), QPointF(x2, y2))});
+    }
+    return palavras;
 }
 
 }  // namespace tarvo::teste

@@ -25,8 +25,8 @@ QStringList CodigosPdf(const QString& pdf, int pagina = 1);
 
 // One word of a page with its box in points from the page's top-left corner.
 struct Palavra {
-  QString texto;
-  QRectF caixa;
+    QString texto;
+    QRectF caixa;
 };
 QList<Palavra> PalavrasPdf(const QString& pdf, int pagina = 1);
 

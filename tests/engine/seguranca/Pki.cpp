@@ -10,66 +10,83 @@
 
 namespace tarvo::teste {
 
-QString ArquivoPki(const QString& nome) { return QDir(pastaPki()).filePath(nome); }
-
-QByteArray LerArquivoTeste(const QString& caminho) {
-  QFile arquivo(caminho);
-  if (!arquivo.open(QIODevice::ReadOnly)) return {};
-  return arquivo.readAll();
+QString ArquivoPki(const QString& nome)
+{
+    return QDir(pastaPki()).filePath(nome);
 }
 
-seguranca::CertificadoDigital CertificadoPki(const QString& nome) {
-  return seguranca::CertificadoDigital::DePkcs12(LerArquivoTeste(ArquivoPki(nome + QStringLiteral(".pfx"))),
-                                                 senhaPfx());
+QByteArray LerArquivoTeste(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {};
+    return arquivo.readAll();
 }
 
-ResultadoProcesso Executa(const QString& programa, const QStringList& argumentos) {
-  QProcess processo;
-  processo.setProcessChannelMode(QProcess::MergedChannels);
-  processo.start(programa, argumentos);
-  if (!processo.waitForStarted()) return {};
-  processo.waitForFinished(60000);
-  return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
-          QString::fromUtf8(processo.readAll())};
+seguranca::CertificadoDigital CertificadoPki(const QString& nome)
+{
+    return seguranca::CertificadoDigital::DePkcs12(LerArquivoTeste(ArquivoPki(nome + QStringLiteral(".pfx"))),
+                                                   senhaPfx());
 }
 
-ServidorLocal::ServidorLocal(const QStringList& argumentosPython) {
-  processo_.setProcessChannelMode(QProcess::MergedChannels);
-  processo_.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-u")} + argumentosPython);
-  static const QRegularExpression anuncio(QStringLiteral("(?:PORTA|port) (\\d+)"));
-  while (porta_ == 0 && (processo_.canReadLine() || processo_.waitForReadyRead(10000))) {
-    const QRegularExpressionMatch m = anuncio.match(QString::fromUtf8(processo_.readLine()));
-    if (m.hasMatch()) porta_ = m.captured(1).toInt();
-  }
+ResultadoProcesso Executa(const QString& programa, const QStringList& argumentos)
+{
+    QProcess processo;
+    processo.setProcessChannelMode(QProcess::MergedChannels);
+    processo.start(programa, argumentos);
+    if (!processo.waitForStarted())
+        return {};
+    processo.waitForFinished(60000);
+    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
+            QString::fromUtf8(processo.readAll())};
 }
 
-ServidorLocal::~ServidorLocal() {
-  processo_.kill();
-  processo_.waitForFinished();
+ServidorLocal::ServidorLocal(const QStringList& argumentosPython)
+{
+    processo_.setProcessChannelMode(QProcess::MergedChannels);
+    processo_.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-u")} + argumentosPython);
+    static const QRegularExpression anuncio(QStringLiteral("(?:PORTA|port) (\\d+)"));
+    while (porta_ == 0 && (processo_.canReadLine() || processo_.waitForReadyRead(10000))) {
+        const QRegularExpressionMatch m = anuncio.match(QString::fromUtf8(processo_.readLine()));
+        if (m.hasMatch())
+            porta_ = m.captured(1).toInt();
+    }
 }
 
-ResultadoProcesso Openssl(const QStringList& argumentos) { return Executa(QStringLiteral("openssl"), argumentos); }
-
-QString MensagemDe(const std::function<void()>& acao) {
-  try {
-    acao();
-  } catch (const EFiscException& erro) {
-    return erro.mensagem();
-  }
-  return {};
+ServidorLocal::~ServidorLocal()
+{
+    processo_.kill();
+    processo_.waitForFinished();
 }
 
-ResultadoProcesso VerificaComXmlsec(const QString& xmlAssinado, const QString& elemento) {
-  QTemporaryDir pasta;
-  const QString arquivo = pasta.filePath(QStringLiteral("assinado.xml"));
-  QFile saida(arquivo);
-  if (!saida.open(QIODevice::WriteOnly)) return {};
-  saida.write(xmlAssinado.toUtf8());
-  saida.close();
-  return Executa(QStringLiteral("xmlsec1"),
-                 {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), ArquivoPki(QStringLiteral("ca.pem")),
-                  QStringLiteral("--id-attr:Id"), QStringLiteral("http://www.portalfiscal.inf.br/cte:") + elemento,
-                  arquivo});
+ResultadoProcesso Openssl(const QStringList& argumentos)
+{
+    return Executa(QStringLiteral("openssl"), argumentos);
+}
+
+QString MensagemDe(const std::function<void()>& acao)
+{
+    try {
+        acao();
+    } catch (const EFiscException& erro) {
+        return erro.mensagem();
+    }
+    return {};
+}
+
+ResultadoProcesso VerificaComXmlsec(const QString& xmlAssinado, const QString& elemento)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("assinado.xml"));
+    QFile saida(arquivo);
+    if (!saida.open(QIODevice::WriteOnly))
+        return {};
+    saida.write(xmlAssinado.toUtf8());
+    saida.close();
+    return Executa(
+        QStringLiteral("xmlsec1"),
+        {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), ArquivoPki(QStringLiteral("ca.pem")),
+         QStringLiteral("--id-attr:Id"), QStringLiteral("http://www.portalfiscal.inf.br/cte:") + elemento, arquivo});
 }
 
 }  // namespace tarvo::teste

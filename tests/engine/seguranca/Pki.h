@@ -12,29 +12,29 @@
 // The test PKI of tests/pki/gera_pki.py and the external tools the tests compare with.
 namespace tarvo::teste {
 
-QString ArquivoPki(const QString& nome);  // e.g. "empresa.pfx", "ca.pem"
+QString ArquivoPki(const QString& nome);                            // e.g. "empresa.pfx", "ca.pem"
 seguranca::CertificadoDigital CertificadoPki(const QString& nome);  // NAME.pfx with the test password
 QByteArray LerArquivoTeste(const QString& caminho);
 
 struct ResultadoProcesso {
-  int codigo = -1;
-  QString saida;  // stdout and stderr
+    int codigo = -1;
+    QString saida;  // stdout and stderr
 };
 ResultadoProcesso Executa(const QString& programa, const QStringList& argumentos);
 
 // A Python peer started for one test and stopped with it; it announces its port on a line
 // ending in "PORTA n" or "port n".
 class ServidorLocal {
- public:
-  explicit ServidorLocal(const QStringList& argumentosPython);
-  ~ServidorLocal();
-  ServidorLocal(const ServidorLocal&) = delete;
-  ServidorLocal& operator=(const ServidorLocal&) = delete;
-  int porta() const { return porta_; }
+public:
+    explicit ServidorLocal(const QStringList& argumentosPython);
+    ~ServidorLocal();
+    ServidorLocal(const ServidorLocal&) = delete;
+    ServidorLocal& operator=(const ServidorLocal&) = delete;
+    int porta() const { return porta_; }
 
- private:
-  QProcess processo_;
-  int porta_ = 0;
+private:
+    QProcess processo_;
+    int porta_ = 0;
 };
 
 // `openssl` with the arguments.

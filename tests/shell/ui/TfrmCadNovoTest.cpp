@@ -236,14 +236,17 @@ TEST_F(TfrmCadNovoTest, FecharComRegistroEmEdicaoPergunta)
     QTest::keyClick(nome(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(janela.isNull()) << "a janela se libera ao fechar";
-    EXPECT_EQ(home.valor(QStringLiteral("SELECT COUNT(*) FROM GRUPO_USUARIO WHERE NOME_GRUPO = 'RASCUNHO'")).toInt(), 0);
+    EXPECT_EQ(home.valor(QStringLiteral("SELECT COUNT(*) FROM GRUPO_USUARIO WHERE NOME_GRUPO = 'RASCUNHO'")).toInt(),
+              0);
 }
 
 TEST_F(TfrmCadNovoTest, ColunaDeBuscaFiltroEBuscaFina)
 {
     abre();
     QHeaderView* titulos = grade()->horizontalHeader();
-    auto negrito = [&](int coluna) { return grade()->model()->headerData(coluna, Qt::Horizontal, Qt::FontRole).value<QFont>().bold(); };
+    auto negrito = [&](int coluna) {
+        return grade()->model()->headerData(coluna, Qt::Horizontal, Qt::FontRole).value<QFont>().bold();
+    };
     EXPECT_EQ(janela->Busca_campo(), QStringLiteral("COD_GRUPO"));
     EXPECT_TRUE(negrito(0));
     QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, QPoint(titulos->sectionViewportPosition(1) + 5, 5));

@@ -40,7 +40,8 @@ protected:
         home.executa(QStringLiteral("INSERT INTO GRUPO_USUARIO VALUES (3, 'BETA', 'N')"));
         conexao.conecta();
         janela = new ConsultaGrupoTeste(conexao, operador);
-        QObject::connect(janela, &ui::TfrmConsNovos::escolhido, [this](const QVariantMap& linha) { escolhidos << linha; });
+        QObject::connect(janela, &ui::TfrmConsNovos::escolhido,
+                         [this](const QVariantMap& linha) { escolhidos << linha; });
         janela->show();
     }
     void TearDown() override { delete janela; }

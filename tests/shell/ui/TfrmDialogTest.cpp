@@ -84,7 +84,8 @@ TEST(TfrmDialog, TamanhoSegueAMensagem)
 
 TEST(TfrmDialog, LeiaMaisAbreEFechaSemDeriva)
 {
-    Dialogo d(QStringLiteral("Erro ao Selecionar o Usuário"), QStringLiteral("ERRO"), QStringLiteral("detalhe do servidor"));
+    Dialogo d(QStringLiteral("Erro ao Selecionar o Usuário"), QStringLiteral("ERRO"),
+              QStringLiteral("detalhe do servidor"));
     const QSize inicial = d.janela.size();
     auto* painel = filho<QFrame>(d.janela, "pnlDetalhe");
     EXPECT_FALSE(painel->isVisible());
@@ -109,8 +110,8 @@ TEST(TfrmDialog, ExibeMensagemDevolveAResposta)
         const char* botao;  // nullptr: the window is closed
         bool resposta;
     };
-    for (const Caso& c : {Caso{"PERGUNTA", "btnSim", true}, Caso{"PERGUNTA", "btnNao", false}, Caso{"PERGUNTA", nullptr, false},
-                          Caso{"INFO", "btnSim", true}}) {
+    for (const Caso& c : {Caso{"PERGUNTA", "btnSim", true}, Caso{"PERGUNTA", "btnNao", false},
+                          Caso{"PERGUNTA", nullptr, false}, Caso{"INFO", "btnSim", true}}) {
         SCOPED_TRACE(std::string(c.tipo) + (c.botao ? c.botao : "fechar"));
         QString vista;
         QTimer::singleShot(0, [&] {

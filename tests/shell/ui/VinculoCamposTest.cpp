@@ -24,8 +24,8 @@ protected:
         banco.conexao().executa(QStringLiteral(
             "CREATE TABLE FICHA (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), VALOR DOUBLE PRECISION, "
             "ATIVO CHAR(1), TIPO INTEGER, DATA DATE, OBS BLOB SUB_TYPE TEXT)"));
-        banco.conexao().executa(QStringLiteral(
-            "INSERT INTO FICHA VALUES (1, 'ANA', 1234.5, 'S', 2, '2026-03-01', 'linha 1')"));
+        banco.conexao().executa(
+            QStringLiteral("INSERT INTO FICHA VALUES (1, 'ANA', 1234.5, 'S', 2, '2026-03-01', 'linha 1')"));
         dados.defineSql(QStringLiteral("SELECT * FROM FICHA ORDER BY ID"));
         dados.defineTabelaAtualizacao(QStringLiteral("FICHA"), {QStringLiteral("ID")});
         tipo.addItem(QStringLiteral("Um"), 1);
