@@ -42,21 +42,6 @@ QString UfDaChave(const QString& chave)
     return uf::SiglaUF(chave.left(2).toInt());
 }
 
-// The element as text, with the namespaces it uses declared on it.
-QString TextoDoElemento(xmlNodePtr no)
-{
-    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
-    xmlNodePtr copia = xmlDocCopyNode(no, doc, 1);
-    xmlDocSetRootElement(doc, copia);
-    xmlBufferPtr buffer = xmlBufferCreate();
-    xmlNodeDump(buffer, doc, copia, 0, 0);
-    const QString texto =
-        QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
-    xmlBufferFree(buffer);
-    xmlFreeDoc(doc);
-    return texto;
-}
-
 void EscreveGrupo(xml::GeradorXml& g, const TInfEvento& inf)
 {
     const TDetEvento& det = inf.detEvento;
@@ -297,7 +282,7 @@ void TEventoCTe::LerXMLString(const QString& texto)
     if (evento) {
         if (xmlNodePtr inf = xml::Filho(evento, "infEvento"))
             LeInfEvento(inf, item.InfEvento);
-        item.XmlAssinado = TextoDoElemento(evento);
+        item.XmlAssinado = xml::SerializaComNamespaces(evento);
     }
     if (retorno)
         if (xmlNodePtr inf = xml::Filho(retorno, "infEvento"))

@@ -18,21 +18,6 @@ const QString kDeclaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF
 
 }  // namespace
 
-// The node copied into a document of its own, so that every namespace it uses is declared on it.
-QString SerializaComNamespaces(xmlNodePtr no)
-{
-    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
-    xmlNodePtr copia = xmlDocCopyNode(no, doc, 1);
-    xmlDocSetRootElement(doc, copia);
-    xmlBufferPtr buffer = xmlBufferCreate();
-    xmlNodeDump(buffer, doc, copia, 0, 0);
-    const QString texto =
-        QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
-    xmlBufferFree(buffer);
-    xmlFreeDoc(doc);
-    return texto;
-}
-
 QByteArray CompactaGZip(const QByteArray& dados)
 {
     z_stream fluxo{};

@@ -4,6 +4,7 @@
 #include "engine/config/Configuracoes.h"
 #include "engine/seguranca/TDFeSSL.h"
 #include "engine/webservices/TabelaServicos.h"
+#include "engine/xml/DocumentoXml.h"
 
 #include <QString>
 #include <QStringList>
@@ -159,6 +160,6 @@ private:
 QByteArray CompactaGZip(const QByteArray& dados);
 // The element and everything in it as text, with every namespace it uses declared on it.
 QString XmlDoElemento(const QString& xml, const QString& elemento);
-QString SerializaComNamespaces(struct _xmlNode* no);
+using xml::SerializaComNamespaces;
 
 }  // namespace tarvo::webservices

@@ -101,4 +101,18 @@ QString Atributo(xmlNodePtr no, const char* nome)
     return r;
 }
 
+QString SerializaComNamespaces(xmlNodePtr no)
+{
+    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    xmlNodePtr copia = xmlDocCopyNode(no, doc, 1);
+    xmlDocSetRootElement(doc, copia);
+    xmlBufferPtr buffer = xmlBufferCreate();
+    xmlNodeDump(buffer, doc, copia, 0, 0);
+    const QString texto =
+        QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+    xmlBufferFree(buffer);
+    xmlFreeDoc(doc);
+    return texto;
+}
+
 }  // namespace tarvo::xml

@@ -37,5 +37,8 @@ QList<xmlNodePtr> Filhos(xmlNodePtr pai, const char* nome);
 xmlNodePtr Procura(xmlNodePtr no, const char* nome);
 QString Texto(xmlNodePtr no);
 QString Atributo(xmlNodePtr no, const char* nome);
+// The element and everything in it as text, copied into a document of its own so that
+// every namespace it uses is declared on it.
+QString SerializaComNamespaces(xmlNodePtr no);
 
 }  // namespace tarvo::xml
