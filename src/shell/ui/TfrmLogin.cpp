@@ -49,7 +49,7 @@ TfrmLogin::TfrmLogin(TDM& dm, QWidget* parent)
     setStyleSheet(
         QStringLiteral("#frmLogin { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
                        "stop:0 #1d3557, stop:1 #457b9d); }"
-                       "#frmLogin QLabel { color: white; }"));
+                       "#frmLogin > QLabel, #caixaLogin > QLabel { color: white; }"));
 
     m_usuario->setObjectName(QStringLiteral("edtUsuario"));
     m_usuario->setMaxLength(tamanhoNomeUsuario);
@@ -64,7 +64,9 @@ TfrmLogin::TfrmLogin(TDM& dm, QWidget* parent)
     fonte.setBold(true);
     titulo->setFont(fonte);
 
+    // Only the window's own labels are white: the message dialog opened over it keeps its colours.
     auto* caixa = new QWidget(this);
+    caixa->setObjectName(QStringLiteral("caixaLogin"));
     caixa->setFixedWidth(260);
     auto* campos = new QVBoxLayout(caixa);
     campos->addWidget(new QLabel(QStringLiteral("Usuário"), caixa));
