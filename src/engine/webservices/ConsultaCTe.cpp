@@ -13,15 +13,6 @@ namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
 
-QString Digitos(const QString& texto)
-{
-    QString d;
-    for (const QChar c : texto)
-        if (c.isDigit())
-            d += c;
-    return d;
-}
-
 }  // namespace
 
 void TCTeConsulta::Clear()
@@ -93,10 +84,7 @@ bool TCTeConsulta::TratarResposta()
 {
     RetWS = ExtrairResultado({QStringLiteral("cteConsultaCTResult")});
     xml::DocumentoXml doc;
-    QString erro;
-    if (!doc.Carregar(RetWS.toUtf8(), erro))
-        Lancar(QStringLiteral("Erro ao obter resposta do webservice.") + kCRLF + RetornoWS);
-    xmlNodePtr raiz = doc.raiz();
+    xmlNodePtr raiz = CarregarRetorno(doc, RetWS);
     versao = xml::Atributo(raiz, "versao");
     tpAmb = AmbienteFilho(raiz);
     verAplic = TextoFilho(raiz, "verAplic");
@@ -186,7 +174,7 @@ bool TCTeConsulta::TratarResposta()
     if (ExtrairEventos && arquivos.SalvarEvento) {
         for (const TProcEventoConsulta& e : std::as_const(procEventoCTe)) {
             const QString& texto = e.XML;
-            QString nome = Digitos(e.InfEvento.Id);
+            QString nome = SomenteDigitos(e.InfEvento.Id);
             if (nome.isEmpty())
                 nome = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
             const QString autor = documento ? documento->CTe.emit.CNPJ : e.InfEvento.CNPJ;

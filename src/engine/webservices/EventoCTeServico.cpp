@@ -10,20 +10,9 @@ namespace tarvo::webservices {
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
-
 bool Registrado(int cStat)
 {
     return cStat == 134 || cStat == 135 || cStat == 136;
-}
-
-QString Digitos(const QString& texto)
-{
-    QString d;
-    for (const QChar c : texto)
-        if (c.isDigit())
-            d += c;
-    return d;
 }
 
 }  // namespace
@@ -130,9 +119,7 @@ bool TCTeEnvEvento::TratarResposta()
 {
     RetWS = ExtrairResultado({QStringLiteral("cteRecepcaoEventoResult")});
     xml::DocumentoXml doc;
-    QString erro;
-    if (!doc.Carregar((QStringLiteral("<corpo>") + RetWS + QStringLiteral("</corpo>")).toUtf8(), erro))
-        Lancar(QStringLiteral("Erro ao obter resposta do webservice.") + kCRLF + RetornoWS);
+    CarregarRetorno(doc, QStringLiteral("<corpo>") + RetWS + QStringLiteral("</corpo>"));
     QList<QString> infXml;
     for (xmlNodePtr ret = doc.raiz()->children; ret; ret = ret->next) {
         if (ret->type != XML_ELEMENT_NODE || xml::NomeLocal(ret) != u"retEventoCTe")
@@ -153,7 +140,7 @@ bool TCTeEnvEvento::TratarResposta()
         infXml << SerializaComNamespaces(inf);
     }
     if (EventoRetorno.retEvento.isEmpty())
-        Lancar(QStringLiteral("Erro ao obter resposta do webservice.") + kCRLF + RetornoWS);
+        LancarSemResposta();
     cStat = EventoRetorno.cStat;
     xMotivo = EventoRetorno.xMotivo;
     TpAmb = EventoRetorno.tpAmb;
@@ -176,7 +163,7 @@ bool TCTeEnvEvento::TratarResposta()
                     const QString pasta =
                         arquivos.GetPathEvento(eventos::TipoEventoToStr(item.InfEvento.tpEvento), item.InfEvento.CNPJ,
                                                documento ? documento->CTe.emit.IE : QString());
-                    const QString nome = Digitos(item.InfEvento.Id) + QStringLiteral("-procEventoCTe.xml");
+                    const QString nome = SomenteDigitos(item.InfEvento.Id) + QStringLiteral("-procEventoCTe.xml");
                     if (fisc_.Gravar(nome, item.RetInfEvento.XML, pasta))
                         item.RetInfEvento.NomeArquivo = QDir(pasta).filePath(nome);
                 }

@@ -7,10 +7,6 @@
 
 namespace tarvo::webservices {
 
-namespace {
-const QString kCRLF = QStringLiteral("\r\n");
-}
-
 void TCTeInutilizacao::LimparRetorno()
 {
     cStat = 0;
@@ -75,10 +71,7 @@ bool TCTeInutilizacao::TratarResposta()
 {
     RetWS = ExtrairResultado({QStringLiteral("cteInutilizacaoCTResult")});
     xml::DocumentoXml doc;
-    QString erro;
-    if (!doc.Carregar(RetWS.toUtf8(), erro))
-        Lancar(QStringLiteral("Erro ao obter resposta do webservice.") + kCRLF + RetornoWS);
-    xmlNodePtr inf = xml::Procura(doc.raiz(), "infInut");
+    xmlNodePtr inf = xml::Procura(CarregarRetorno(doc, RetWS), "infInut");
     cStat = InteiroFilho(inf, "cStat");
     xMotivo = TextoFilho(inf, "xMotivo");
     Protocolo = TextoFilho(inf, "nProt");

@@ -162,7 +162,7 @@ bool TCTeRecepcao::TratarResposta()
     xml::DocumentoXml doc;
     xmlNodePtr raiz = CarregaCorpo(doc, RetWS);
     if (!raiz)
-        Lancar(QStringLiteral("Erro ao obter resposta do webservice.") + kCRLF + RetornoWS);
+        LancarSemResposta();
     versao = xml::Atributo(raiz, "versao");
     TpAmb = AmbienteFilho(raiz);
     verAplic = TextoFilho(raiz, "verAplic");
@@ -257,7 +257,7 @@ bool TCTeRetRecepcao::TratarResposta()
     xml::DocumentoXml doc;
     xmlNodePtr raiz = CarregaCorpo(doc, RetWS);
     if (!raiz)
-        Lancar(QStringLiteral("Erro ao obter resposta do webservice.") + kCRLF + RetornoWS);
+        LancarSemResposta();
     cStat = InteiroFilho(raiz, "cStat");
     xMotivo = TextoFilho(raiz, "xMotivo");
     cMsg = InteiroFilho(raiz, "cMsg");

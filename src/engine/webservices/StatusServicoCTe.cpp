@@ -54,10 +54,7 @@ bool TCTeStatusServico::TratarResposta()
     RetWS = ExtrairResultado({QStringLiteral("cteStatusServicoCTResult")});
     // The root "retConsStatServCte" of the older layouts is read as "retConsStatServCTe".
     xml::DocumentoXml doc;
-    QString erro;
-    if (!doc.Carregar(RetWS.toUtf8(), erro))
-        Lancar(QStringLiteral("Erro ao obter resposta do webservice.") + kCRLF + RetornoWS);
-    xmlNodePtr raiz = doc.raiz();
+    xmlNodePtr raiz = CarregarRetorno(doc, RetWS);
     versao = xml::Atributo(raiz, "versao");
     tpAmb = AmbienteFilho(raiz);
     verAplic = TextoFilho(raiz, "verAplic");

@@ -18,6 +18,15 @@ const QString kDeclaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF
 
 }  // namespace
 
+QString SomenteDigitos(const QString& texto)
+{
+    QString digitos;
+    for (const QChar c : texto)
+        if (c.isDigit())
+            digitos += c;
+    return digitos;
+}
+
 QByteArray CompactaGZip(const QByteArray& dados)
 {
     z_stream fluxo{};
@@ -261,7 +270,7 @@ QString TDFeWebService::ExtrairResultado(const QStringList& elementosResultado)
         }
     }
     if (corpo.trimmed().isEmpty())
-        Lancar(QStringLiteral("Erro ao obter resposta do webservice.") + kCRLF + RetornoWS);
+        LancarSemResposta();
     return corpo;
 }
 
@@ -335,6 +344,19 @@ bool TDFeWebService::Executar()
         GerarException(GerarMsgErro(e), &e);
     }
     return resultado;
+}
+
+xmlNodePtr TDFeWebService::CarregarRetorno(xml::DocumentoXml& doc, const QString& texto) const
+{
+    QString erro;
+    if (!doc.Carregar(texto.toUtf8(), erro))
+        LancarSemResposta();
+    return doc.raiz();
+}
+
+void TDFeWebService::LancarSemResposta() const
+{
+    Lancar(QStringLiteral("Erro ao obter resposta do webservice.") + kCRLF + RetornoWS);
 }
 
 }  // namespace tarvo::webservices

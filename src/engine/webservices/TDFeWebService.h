@@ -138,6 +138,10 @@ protected:
     // The content of the first of the result elements present in the raw reply, serialized;
     // raises "Erro ao obter resposta do webservice." + CRLF + the raw reply when there is none.
     QString ExtrairResultado(const QStringList& elementosResultado);
+    // The reply text parsed into `doc`, its root returned; a text that is not XML raises the
+    // same message as a missing reply.
+    xmlNodePtr CarregarRetorno(xml::DocumentoXml& doc, const QString& texto) const;
+    void LancarSemResposta() const;  // raises through Lancar
     void Log(const QString& mensagem);
     void SalvarEnvio();
     void SalvarResposta();
@@ -156,6 +160,8 @@ private:
     QString wsdlTabela_, soapActionTabela_;
 };
 
+// The digits of a text, in order.
+QString SomenteDigitos(const QString& texto);
 // Compresses in gzip format.
 QByteArray CompactaGZip(const QByteArray& dados);
 // The element and everything in it as text, with every namespace it uses declared on it.
