@@ -5,6 +5,10 @@
 #include "db/Consulta.h"
 #include "db/ErroBanco.h"
 #include "db/ScriptSql.h"
+#include "engine/cte/FiscCTe.h"
+#include "engine/email/TFiscMail.h"
+#include "engine/impressao/TFiscCTeDACTEClass.h"
+#include "engine/webservices/ServicosCTe.h"
 #include "shell/AbortoSilencioso.h"
 #include "shell/ConfiguracaoLocal.h"
 #include "shell/Contexto.h"
@@ -15,11 +19,28 @@
 namespace tarvo {
 
 TDM::TDM(const QString& pastaAplicacao, Interacao& interacao)
-    : m_pastaAplicacao(comBarraFinal(pastaAplicacao)), m_interacao(interacao)
+    : m_pastaAplicacao(comBarraFinal(pastaAplicacao)),
+      m_interacao(interacao),
+      m_cte(std::make_unique<cte::TFiscCTe>(m_pastaAplicacao)),
+      m_cteServicos(std::make_unique<webservices::TFiscCTeServicos>(*m_cte)),
+      m_dacqr(std::make_unique<impressao::TFiscCTeDACTEClass>(m_pastaAplicacao)),
+      m_enviaEmail(std::make_unique<TFiscMail>())
 {
+    configuraComponentes();
 }
 
 TDM::~TDM() = default;
+
+// The settings that no company parameter changes.
+void TDM::configuraComponentes()
+{
+    cte::TConfiguracoesCTe& conf = m_cte->Configuracoes;
+    conf.Geral.setSSLLib(TSSLLib::libWinCrypt);
+    conf.Geral.Salvar = false;
+    conf.Arquivos.SalvarApenasCTeProcessados = true;
+    conf.Arquivos.SepararPorAno = true;
+    m_dacqr->FiscCTe = m_cte.get();
+}
 
 QString TDM::arquivoAplicacao(const QString& nome) const
 {
@@ -188,7 +209,7 @@ QString TDM::GetPathPDF(int Modelo, const QDate& Data) const
 {
     const QString modelo = Modelo == 57 ? QStringLiteral("CTe") : Modelo == 67 ? QStringLiteral("CTeOS") : QString();
     const QString relativo = QStringLiteral("%1\\%2\\%3").arg(modelo, Data.toString(QStringLiteral("yyyyMM")), modelo);
-    return combinaCaminho(m_pastaPdfDacte, relativo);
+    return combinaCaminho(m_dacqr->PathPDF(), relativo);
 }
 
 int TDM::BuscaUltimoCodigo(const QString& tabela, const QString& coluna, const QString& filtro1, const QVariant& valor1,

@@ -13,9 +13,20 @@
 namespace tarvo {
 
 class Interacao;
+class TFiscMail;
+namespace cte {
+class TFiscCTe;
+}
+namespace webservices {
+class TFiscCTeServicos;
+}
+namespace impressao {
+class TFiscCTeDACTEClass;
+}
 
 // The main data module: the database connection and its transactions, the local INI
-// files, the daily log and the small shared operations the rest of the program calls.
+// files, the daily log, the small shared operations the rest of the program calls and the
+// fiscal-document engine components, which live as long as the module.
 class TDM {
 public:
     TDM(const QString& pastaAplicacao, Interacao& interacao);
@@ -52,10 +63,8 @@ public:
     static QVariant iif(bool Expressao, const QVariant& CondTrue, const QVariant& CondFalse);
     static QString GeraNomeCampo(const QString& Str, const QStringList& Prefix);
 
-    // Folder of a document's PDF below the DACTE PDF folder (set when the company's
-    // parameters are loaded).
+    // Folder of a document's PDF below the DACTE's PDF folder.
     QString GetPathPDF(int Modelo, const QDate& Data) const;
-    void definePastaPdfDacte(const QString& pasta) { m_pastaPdfDacte = pasta; }
 
     // Largest value of `coluna` among the rows matching up to two filters, plus one; 0 when
     // it cannot be read.
@@ -67,10 +76,18 @@ public:
 
     const LogDiario& log() const { return *m_log; }
 
+    // The CT-e (and CT-e OS) engine, its web services, the DACTE printer linked to it and the
+    // mail component.
+    cte::TFiscCTe& CTe() { return *m_cte; }
+    webservices::TFiscCTeServicos& CTeServicos() { return *m_cteServicos; }
+    impressao::TFiscCTeDACTEClass& DACQR() { return *m_dacqr; }
+    TFiscMail& EnviaEmail() { return *m_enviaEmail; }
+
 private:
     void conecta();
     void ajustaReformaFiscal();
     void corrigeSegResp();
+    void configuraComponentes();
 
     QString m_pastaAplicacao;
     Interacao& m_interacao;
@@ -80,7 +97,10 @@ private:
     std::unique_ptr<db::Transacao> m_trAux;
     std::unique_ptr<db::CatalogoBanco> m_catalogo;
     std::unique_ptr<LogDiario> m_log;
-    QString m_pastaPdfDacte;
+    std::unique_ptr<cte::TFiscCTe> m_cte;
+    std::unique_ptr<webservices::TFiscCTeServicos> m_cteServicos;
+    std::unique_ptr<impressao::TFiscCTeDACTEClass> m_dacqr;
+    std::unique_ptr<TFiscMail> m_enviaEmail;
 };
 
 }  // namespace tarvo

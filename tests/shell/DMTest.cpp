@@ -2,6 +2,7 @@
 #include "shell/AbortoSilencioso.h"
 #include "shell/Contexto.h"
 #include "shell/DM.h"
+#include "engine/impressao/TFiscCTeDACTEClass.h"
 #include "support/HomeTemporaria.h"
 #include "support/InteracaoRoteirizada.h"
 
@@ -165,7 +166,7 @@ TEST_F(DMTest, OperacoesCompartilhadas)
               QStringLiteral("NOME_CLI"));
     EXPECT_EQ(TDM::iif(false, 1, QStringLiteral("b")).toString(), QStringLiteral("b"));
 
-    m.definePastaPdfDacte(QStringLiteral("/pdf"));
+    m.DACQR().setPathPDF(QStringLiteral("/pdf"));
     EXPECT_EQ(m.GetPathPDF(57, QDate(2026, 3, 14)), QStringLiteral("/pdf/CTe/202603/CTe"));
     EXPECT_EQ(m.GetPathPDF(67, QDate(2026, 11, 1)), QStringLiteral("/pdf/CTeOS/202611/CTeOS"));
 
