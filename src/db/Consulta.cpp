@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace tarvo::db {
@@ -482,7 +483,12 @@ int Consulta::linhasAfetadas() const
 
 namespace tarvo::db {
 
-QVariant valorUnico(Conexao& conexao, const QString& sql, const QVariantMap& parametros, const QString& coluna)
+namespace {
+
+// Runs a query in a short transaction of its own and hands its first row, when there is one,
+// to `le`.
+void lePrimeiraLinha(Conexao& conexao, const QString& sql, const QVariantMap& parametros,
+                     const std::function<void(const Consulta&)>& le)
 {
     Transacao transacao(conexao);
     transacao.inicia();
@@ -490,12 +496,31 @@ QVariant valorUnico(Conexao& conexao, const QString& sql, const QVariantMap& par
     consulta.prepara(sql);
     consulta.defineParametros(parametros);
     consulta.executa();
-    QVariant valor;
     if (consulta.proximo())
-        valor = coluna.isEmpty() ? consulta.valor(0) : consulta.valor(coluna);
+        le(consulta);
     consulta.fecha();
     transacao.commit();
+}
+
+}  // namespace
+
+QVariant valorUnico(Conexao& conexao, const QString& sql, const QVariantMap& parametros, const QString& coluna)
+{
+    QVariant valor;
+    lePrimeiraLinha(conexao, sql, parametros, [&](const Consulta& consulta) {
+        valor = coluna.isEmpty() ? consulta.valor(0) : consulta.valor(coluna);
+    });
     return valor;
+}
+
+QVariantMap linhaUnica(Conexao& conexao, const QString& sql, const QVariantMap& parametros)
+{
+    QVariantMap linha;
+    lePrimeiraLinha(conexao, sql, parametros, [&](const Consulta& consulta) {
+        for (int i = 0; i < consulta.colunas(); ++i)
+            linha.insert(consulta.nomeColuna(i), consulta.valor(i));
+    });
+    return linha;
 }
 
 }  // namespace tarvo::db

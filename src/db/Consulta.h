@@ -52,4 +52,8 @@ class Conexao;
 QVariant valorUnico(Conexao& conexao, const QString& sql, const QVariantMap& parametros = {},
                     const QString& coluna = {});
 
+// The first row of a query read in a short transaction of its own, by upper-case column name;
+// empty when there is no row.
+QVariantMap linhaUnica(Conexao& conexao, const QString& sql, const QVariantMap& parametros = {});
+
 }  // namespace tarvo::db

@@ -68,6 +68,23 @@ TEST_F(ConsultaTest, ErrosDeSqlEChaveDuplicadaViramErroBanco)
     EXPECT_THROW(banco.conexao().executa(QStringLiteral("SELEC 1 FROM T")), db::ErroBanco);
 }
 
+TEST_F(ConsultaTest, PrimeiraLinhaPorNomeDeColuna)
+{
+    banco.conexao().executa(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (1, 'A')"));
+    banco.conexao().executa(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (2, 'B')"));
+    const QVariantMap linha = db::linhaUnica(banco.conexao(),
+                                             QStringLiteral("SELECT t.id, t.nome, t.sigla FROM T t "
+                                                            "WHERE ID >= :id ORDER BY ID"),
+                                             {{QStringLiteral("id"), 2}});
+    EXPECT_EQ(linha.value(QStringLiteral("ID")).toInt(), 2);
+    EXPECT_EQ(linha.value(QStringLiteral("NOME")).toString(), QStringLiteral("B"));
+    EXPECT_TRUE(linha.contains(QStringLiteral("SIGLA")));
+    EXPECT_FALSE(linha.value(QStringLiteral("SIGLA")).isValid());
+    EXPECT_TRUE(
+        db::linhaUnica(banco.conexao(), QStringLiteral("SELECT * FROM T WHERE ID = :id"), {{QStringLiteral("id"), 9}})
+            .isEmpty());
+}
+
 TEST_F(ConsultaTest, TransacoesIndependentesNaMesmaConexao)
 {
     db::Transacao a(banco.conexao());
