@@ -20,6 +20,8 @@ public:
     cte::TFiscCTe* FiscCTe = nullptr;
 
     TFiscTamanhoPapel TamanhoPapel = TFiscTamanhoPapel::tpA4;
+    // The company's print format (ide.tpImp); the sheet itself is always printed portrait.
+    cte::TpcteTipoImpressao TipoDACTE = cte::TpcteTipoImpressao::tiRetrato;
     bool ImprimirHoraSaida = false;
     QString ImprimirHoraSaida_Hora;
     bool Cancelada = false;
