@@ -12,6 +12,7 @@
 #include "shell/AbortoSilencioso.h"
 #include "shell/ConfiguracaoLocal.h"
 #include "shell/Contexto.h"
+#include "shell/empresa/CargaParametros.h"
 #include "shell/Interacao.h"
 
 #include <QFileInfo>
@@ -40,6 +41,16 @@ void TDM::configuraComponentes()
     conf.Arquivos.SalvarApenasCTeProcessados = true;
     conf.Arquivos.SepararPorAno = true;
     m_dacqr->FiscCTe = m_cte.get();
+}
+
+void TDM::CarregaParametros(bool CTEOS)
+{
+    empresa::CarregaParametros(*this, CTEOS);
+}
+
+void TDM::ConfigurarEmail()
+{
+    empresa::ConfigurarEmail(*this);
 }
 
 QString TDM::arquivoAplicacao(const QString& nome) const

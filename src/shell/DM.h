@@ -76,6 +76,11 @@ public:
 
     const LogDiario& log() const { return *m_log; }
 
+    // The selected company's issuing parameters into the engine components (model 67 with
+    // CTEOS, else 57), and its mail settings into the mail component.
+    void CarregaParametros(bool CTEOS);
+    void ConfigurarEmail();
+
     // The CT-e (and CT-e OS) engine, its web services, the DACTE printer linked to it and the
     // mail component.
     cte::TFiscCTe& CTe() { return *m_cte; }
