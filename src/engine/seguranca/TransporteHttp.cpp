@@ -4,6 +4,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace tarvo::seguranca {
@@ -20,6 +21,33 @@ size_t Recebe(char* dados, size_t, size_t tamanho, void* destino)
 {
     static_cast<QByteArray*>(destino)->append(dados, static_cast<qsizetype>(tamanho));
     return tamanho;
+}
+
+size_t RecebeBloco(char* dados, size_t, size_t tamanho, void* recepcao)
+{
+    return static_cast<const RecepcaoHttp*>(recepcao)->bloco(dados, static_cast<qint64>(tamanho)) ? tamanho : 0;
+}
+
+int InformaProgresso(void* recepcao, curl_off_t total, curl_off_t recebidos, curl_off_t, curl_off_t)
+{
+    const auto* r = static_cast<const RecepcaoHttp*>(recepcao);
+    return !r->progresso || r->progresso(recebidos, total) ? 0 : 1;
+}
+
+// The body goes to the reception; the time limits guard the connection and a stall only.
+void PreparaRecepcao(CURL* curl, const RecepcaoHttp& recepcao, int timeOutMs)
+{
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &RecebeBloco);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &recepcao);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &InformaProgresso);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &recepcao);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 0L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(timeOutMs / 1000)));
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
 }
 
 // Adds the client certificate with its chain and the extra trusted authorities to the
@@ -104,6 +132,11 @@ QString DescricaoDoErro(CURLcode codigo)
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:
             return QStringLiteral("A conexão com o servidor foi interrompida");
+        case CURLE_ABORTED_BY_CALLBACK:
+        case CURLE_WRITE_ERROR:
+            return QStringLiteral("Transferência interrompida");
+        case CURLE_HTTP_RETURNED_ERROR:
+            return QStringLiteral("O servidor recusou o pedido");
         default:
             return QStringLiteral("Falha na comunicação com o servidor");
     }
@@ -123,9 +156,7 @@ struct Curl {
     }
 };
 
-}  // namespace
-
-RespostaHttp ExecutaHttp(const RequisicaoHttp& requisicao, const OpcoesHttp& opcoes)
+RespostaHttp Executa(const RequisicaoHttp& requisicao, const OpcoesHttp& opcoes, const RecepcaoHttp* recepcao)
 {
     InicializaCurl();
     RespostaHttp resposta;
@@ -166,6 +197,8 @@ RespostaHttp ExecutaHttp(const RequisicaoHttp& requisicao, const OpcoesHttp& opc
         curl_easy_setopt(c.curl, CURLOPT_PROXYUSERNAME, usuario.constData());
         curl_easy_setopt(c.curl, CURLOPT_PROXYPASSWORD, senha.constData());
     }
+    if (recepcao)
+        PreparaRecepcao(c.curl, *recepcao, opcoes.timeOutMs);
     if (!DefineVersaoTls(c.curl, opcoes.versaoTls)) {
         resposta.erroInterno = CURLE_SSL_CONNECT_ERROR;
         resposta.descricao = QStringLiteral("Versão de SSL/TLS não suportada");
@@ -183,6 +216,18 @@ RespostaHttp ExecutaHttp(const RequisicaoHttp& requisicao, const OpcoesHttp& opc
             resposta.descricao += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(detalhe).trimmed());
     }
     return resposta;
+}
+
+}  // namespace
+
+RespostaHttp ExecutaHttp(const RequisicaoHttp& requisicao, const OpcoesHttp& opcoes)
+{
+    return Executa(requisicao, opcoes, nullptr);
+}
+
+RespostaHttp ExecutaHttp(const RequisicaoHttp& requisicao, const OpcoesHttp& opcoes, const RecepcaoHttp& recepcao)
+{
+    return Executa(requisicao, opcoes, &recepcao);
 }
 
 }  // namespace tarvo::seguranca

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace tarvo::seguranca {
@@ -38,7 +39,18 @@ struct RespostaHttp {
     QString descricao;    // why it did not, in Portuguese
 };
 
+// A reception that hands the body over block by block instead of keeping it in
+// RespostaHttp::corpo (downloads). Either function returning false stops the transfer.
+// Redirections to HTTPS are followed, an HTTP error status fails before any block, and
+// OpcoesHttp::timeOutMs limits the connection and a stall without data, not the transfer.
+struct RecepcaoHttp {
+    std::function<bool(const char* dados, qint64 tamanho)> bloco;
+    // The bytes received so far and the announced size (0 while unknown).
+    std::function<bool(qint64 recebidos, qint64 total)> progresso;
+};
+
 // One HTTP(S) exchange; failures come back in the answer, never as exceptions.
 RespostaHttp ExecutaHttp(const RequisicaoHttp& requisicao, const OpcoesHttp& opcoes);
+RespostaHttp ExecutaHttp(const RequisicaoHttp& requisicao, const OpcoesHttp& opcoes, const RecepcaoHttp& recepcao);
 
 }  // namespace tarvo::seguranca

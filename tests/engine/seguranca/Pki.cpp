@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace tarvo::teste {
@@ -39,24 +38,6 @@ ResultadoProcesso Executa(const QString& programa, const QStringList& argumentos
     processo.waitForFinished(60000);
     return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
             QString::fromUtf8(processo.readAll())};
-}
-
-ServidorLocal::ServidorLocal(const QStringList& argumentosPython)
-{
-    processo_.setProcessChannelMode(QProcess::MergedChannels);
-    processo_.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-u")} + argumentosPython);
-    static const QRegularExpression anuncio(QStringLiteral("(?:PORTA|port) (\\d+)"));
-    while (porta_ == 0 && (processo_.canReadLine() || processo_.waitForReadyRead(10000))) {
-        const QRegularExpressionMatch m = anuncio.match(QString::fromUtf8(processo_.readLine()));
-        if (m.hasMatch())
-            porta_ = m.captured(1).toInt();
-    }
-}
-
-ServidorLocal::~ServidorLocal()
-{
-    processo_.kill();
-    processo_.waitForFinished();
 }
 
 ResultadoProcesso Openssl(const QStringList& argumentos)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/seguranca/CertificadoDigital.h"
+#include "support/ServidorLocal.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -21,21 +22,6 @@ struct ResultadoProcesso {
     QString saida;  // stdout and stderr
 };
 ResultadoProcesso Executa(const QString& programa, const QStringList& argumentos);
-
-// A Python peer started for one test and stopped with it; it announces its port on a line
-// ending in "PORTA n" or "port n".
-class ServidorLocal {
-public:
-    explicit ServidorLocal(const QStringList& argumentosPython);
-    ~ServidorLocal();
-    ServidorLocal(const ServidorLocal&) = delete;
-    ServidorLocal& operator=(const ServidorLocal&) = delete;
-    int porta() const { return porta_; }
-
-private:
-    QProcess processo_;
-    int porta_ = 0;
-};
 
 // `openssl` with the arguments.
 ResultadoProcesso Openssl(const QStringList& argumentos);

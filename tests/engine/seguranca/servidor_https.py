@@ -70,17 +70,28 @@ class Tratador(http.server.BaseHTTPRequestHandler):
     do_POST = trata
 
 
-def main():
-    pki, nome = sys.argv[1], sys.argv[2]
+def contexto_servidor(pki, nome):
+    """TLS context of a server with the certificate NAME of the test PKI."""
     contexto = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     contexto.load_cert_chain(os.path.join(pki, nome + ".pem"), os.path.join(pki, nome + ".key"))
-    contexto.load_verify_locations(os.path.join(pki, "ca.pem"))
-    contexto.verify_mode = ssl.CERT_REQUIRED
-    servidor = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Tratador)
+    return contexto
+
+
+def serve(contexto, tratador):
+    """Serves on a free port of 127.0.0.1, announced as "PORTA n"."""
+    servidor = http.server.ThreadingHTTPServer(("127.0.0.1", 0), tratador)
     servidor.daemon_threads = True
     servidor.socket = contexto.wrap_socket(servidor.socket, server_side=True)
     print("PORTA %d" % servidor.server_address[1], flush=True)
     servidor.serve_forever()
+
+
+def main():
+    pki, nome = sys.argv[1], sys.argv[2]
+    contexto = contexto_servidor(pki, nome)
+    contexto.load_verify_locations(os.path.join(pki, "ca.pem"))
+    contexto.verify_mode = ssl.CERT_REQUIRED
+    serve(contexto, Tratador)
 
 
 if __name__ == "__main__":
