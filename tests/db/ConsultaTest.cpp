@@ -85,6 +85,23 @@ TEST_F(ConsultaTest, PrimeiraLinhaPorNomeDeColuna)
             .isEmpty());
 }
 
+TEST_F(ConsultaTest, BlocoExecutavelRecebeParametrosSoNoCabecalho)
+{
+    banco.conexao().executa(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+    banco.conexao().executa(QStringLiteral("INSERT INTO T (ID) VALUES (2)"));
+    banco.conexao().executa(QStringLiteral("execute block (BASE integer = :base)\n"
+                                           "as\n"
+                                           "declare ID_T integer;\n"
+                                           "begin\n"
+                                           "  for select ID from T into :ID_T do\n"
+                                           "    update T set VALOR = :ID_T + :BASE, NOME = ':nao' where ID = :ID_T;\n"
+                                           "end"),
+                            {{QStringLiteral("base"), 10}});
+    EXPECT_DOUBLE_EQ(db::valorUnico(banco.conexao(), QStringLiteral("SELECT SUM(VALOR) FROM T")).toDouble(), 23.0);
+    EXPECT_EQ(db::valorUnico(banco.conexao(), QStringLiteral("SELECT MIN(NOME) FROM T")).toString(),
+              QStringLiteral(":nao"));
+}
+
 TEST_F(ConsultaTest, TransacoesIndependentesNaMesmaConexao)
 {
     db::Transacao a(banco.conexao());
