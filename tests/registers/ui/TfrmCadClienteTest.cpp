@@ -68,6 +68,20 @@ TEST_F(TfrmCadClienteTest, NovoClienteComPadroesCidadePaisEConemb)
               QStringLiteral("Vila Bela da Santíssima Trindade / MT - 5105507"));
 }
 
+// A CNPJ with letters in its root is kept whole and stored with its punctuation.
+TEST_F(TfrmCadClienteTest, CnpjAlfanumericoGuardadoComLetras)
+{
+    abre(trabalhadores);
+    clica("novo");
+    escolhe("rgFisicaJuridica", 1);
+    digita("edtRazaoSocial", QStringLiteral("alfa numerica"));
+    digita("edtCnpjCpf", QStringLiteral("12abc34501de35"));
+    clica("gravar");
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(home.valor(QStringLiteral("SELECT CNPJ_CLI FROM CLIENTE WHERE COD_CLI = 1")),
+              QStringLiteral("12.ABC.345/01DE-35"));
+}
+
 // The CT-e window's in-line registration: a row appended and filled by the opener, the
 // window on its edit page, closed by saving.
 TEST_F(TfrmCadClienteTest, ModoEmLinhaFechaAoSalvar)
