@@ -9,8 +9,6 @@ using namespace tarvo::cte;
 
 namespace {
 
-constexpr double kColunaQR = 31;
-
 QString chave(const TCTe& c)
 {
     return c.infCTe.Id.startsWith(QStringLiteral("CTe")) ? c.infCTe.Id.mid(3) : c.infCTe.Id;
@@ -39,16 +37,17 @@ void emitente(Pagina& p, const QRectF& r)
     const TEmit& e = p.cte.emit;
     QRectF texto = r.adjusted(1, 1, -1, -1);
     if (!p.op.Logo.isNull()) {
-        const QRectF areaLogo = p.op.ExpandeLogoMarca ? texto : QRectF(texto.x(), texto.y(), 18, 18);
+        const double lado = std::min(18.0, texto.height());
+        const QRectF areaLogo = p.op.ExpandeLogoMarca ? texto : QRectF(texto.x(), texto.y(), lado, lado);
         const QSizeF tamanho = QSizeF(p.op.Logo.size()).scaled(areaLogo.size(), Qt::KeepAspectRatio);
         f.painter().drawImage(f.emPixels(QRectF(areaLogo.topLeft(), tamanho)), p.op.Logo);
         if (p.op.ExpandeLogoMarca)
             return;
-        texto.setLeft(texto.left() + 19);
+        texto.setLeft(texto.left() + lado + 1);
     }
     const TEndereco& end = e.enderEmit;
     const QString nome = e.xNome;
-    const double ptNome = f.tamanhoQueCabe(QRectF(0, 0, texto.width(), 8), nome, 9, 6, true);
+    const double ptNome = f.tamanhoQueCabe(QRectF(0, 0, texto.width(), 8), nome, p.m.ptValor + 2, 6, true);
     const double alturaNome = f.alturaTexto(nome, texto.width(), ptNome, true);
     f.texto(QRectF(texto.x(), texto.y(), texto.width(), alturaNome), nome, ptNome, true);
     QStringList linhas;
@@ -62,51 +61,68 @@ void emitente(Pagina& p, const QRectF& r)
             linhas << extra;
     const QRectF resto(texto.x(), texto.y() + alturaNome + 0.5, texto.width(), texto.height() - alturaNome - 0.5);
     const QString corpo = linhas.join(u'\n');
-    f.texto(resto, corpo, f.tamanhoQueCabe(resto, corpo, 6.5, 5));
+    f.texto(resto, corpo, f.tamanhoQueCabe(resto, corpo, p.m.ptValor - 0.5, 5));
+}
+
+// A caption over its value, or beside it in the compact arrangement; value centred and bold.
+void destaque(Pagina& p, const QRectF& r, const QString& rotulo, const QString& valor, double pt)
+{
+    if (p.m.compacto)
+        p.f.campoEmLinha(r, rotulo, valor, pt);
+    else
+        p.f.campo(r, rotulo, valor, pt, true, Qt::AlignHCenter);
 }
 
 void colunaEsquerda(Pagina& p, double y, double largura)
 {
     Folha& f = p.f;
+    const Medidas& m = p.m;
     const TIde& ide = p.cte.ide;
-    const double alturaEmitente = modeloOS(p.cte) ? 42 : 34;
+    const double pt = m.ptValor - 0.5;
+    const int linhas = modeloOS(p.cte) ? 2 : 3;
+    const double alturaEmitente = m.cabecalho - linhas * m.campo - (m.compacto ? 0 : 2);
     emitente(p, QRectF(0, y, largura, alturaEmitente));
     double linha = y + alturaEmitente;
-    f.campo(QRectF(0, linha, largura / 2, 8), QStringLiteral("TIPO DO CT-e"), DescricaoTipoCTe(ide.tpCTe), 6.5, true);
-    f.campo(QRectF(largura / 2, linha, largura / 2, 8), QStringLiteral("TIPO DO SERVIÇO"),
-            DescricaoTipoServico(ide.tpServ), 6.5, true);
-    linha += 8;
+    f.campo(QRectF(0, linha, largura / 2, m.campo), QStringLiteral("TIPO DO CT-e"), DescricaoTipoCTe(ide.tpCTe), pt,
+            true);
+    f.campo(QRectF(largura / 2, linha, largura / 2, m.campo), QStringLiteral("TIPO DO SERVIÇO"),
+            DescricaoTipoServico(ide.tpServ), pt, true);
+    linha += m.campo;
     if (!modeloOS(p.cte)) {
         const bool globalizado = ide.indGlobalizado == TIndicador::tiSim;
-        f.campo(QRectF(0, linha, largura * 0.6, 8), QStringLiteral("INDICADOR DO CT-E GLOBALIZADO"),
-                globalizado ? QStringLiteral("(X) SIM  ( ) NÃO") : QStringLiteral("( ) SIM  (X) NÃO"), 6.5);
-        f.campo(QRectF(largura * 0.6, linha, largura * 0.4, 8), QStringLiteral("INF. DO CT-E GLOBALIZADO"),
-                p.cte.infCTeNorm.infGlobalizado.xObs, 6);
-        linha += 8;
+        f.campo(QRectF(0, linha, largura * 0.6, m.campo), QStringLiteral("INDICADOR DO CT-E GLOBALIZADO"),
+                globalizado ? QStringLiteral("(X) SIM  ( ) NÃO") : QStringLiteral("( ) SIM  (X) NÃO"), pt);
+        f.campo(QRectF(largura * 0.6, linha, largura * 0.4, m.campo), QStringLiteral("INF. DO CT-E GLOBALIZADO"),
+                p.cte.infCTeNorm.infGlobalizado.xObs, pt - 0.5);
+        linha += m.campo;
     }
-    f.campo(QRectF(0, linha, largura, y + kCabecalho - linha),
+    f.campo(QRectF(0, linha, largura, y + m.cabecalho - linha),
             QStringLiteral("CÓD. FISCAL DE OPERAÇÕES E PRESTAÇÕES - NAT. DA OPERAÇÃO"),
-            QString::number(ide.CFOP) + QStringLiteral(" - ") + ide.natOp, 6.5);
+            QString::number(ide.CFOP) + QStringLiteral(" - ") + ide.natOp, pt);
 }
 
 void colunaCentral(Pagina& p, double y, double x, double largura, int folha, int totalFolhas)
 {
     Folha& f = p.f;
+    const Medidas& m = p.m;
     const TCTe& c = p.cte;
     const bool os = modeloOS(c);
     // Title, modal and sheet.
-    const QRectF titulo(x, y, largura * 0.62, 10);
+    const QRectF titulo(x, y, largura * 0.62, m.cabTitulo);
     f.caixa(titulo);
-    f.texto(QRectF(titulo.x(), titulo.y() + 0.5, titulo.width(), 5),
-            os ? QStringLiteral("DACTE OS") : QStringLiteral("DACTE"), 13, true, Qt::AlignHCenter | Qt::AlignTop);
-    f.texto(QRectF(titulo.x() + 1, titulo.y() + 5.5, titulo.width() - 2, 4.5),
+    const double alturaDACTe = m.compacto ? 3.8 : 5.5;
+    f.texto(QRectF(titulo.x(), titulo.y() + (m.compacto ? 0 : 0.5), titulo.width(), alturaDACTe),
+            os ? QStringLiteral("DACTE OS") : QStringLiteral("DACTE"), m.compacto ? 9 : 13, true,
+            Qt::AlignHCenter | Qt::AlignTop);
+    f.texto(QRectF(titulo.x() + 1, titulo.y() + alturaDACTe, titulo.width() - 2, m.cabTitulo - alturaDACTe),
             os ? QStringLiteral("Documento Auxiliar do Conhecimento de Transporte Eletrônico para Outros Serviços")
                : QStringLiteral("Documento Auxiliar do Conhecimento de Transporte Eletrônico"),
-            5.5, false, Qt::AlignHCenter | Qt::AlignTop);
-    f.campo(QRectF(x + largura * 0.62, y, largura * 0.25, 10), QStringLiteral("MODAL"), DescricaoModal(c.ide.modal), 7,
-            true, Qt::AlignHCenter);
-    f.campo(QRectF(x + largura * 0.87, y, largura * 0.13, 10), QStringLiteral("FL"),
-            QStringLiteral("%1/%2").arg(folha).arg(totalFolhas), 7, true, Qt::AlignHCenter);
+            m.compacto ? 4.5 : 5.5, false, Qt::AlignHCenter | Qt::AlignTop);
+    f.campo(QRectF(x + largura * 0.62, y, largura * 0.25, m.cabTitulo), QStringLiteral("MODAL"),
+            DescricaoModal(c.ide.modal), m.ptValor, true, Qt::AlignHCenter);
+    f.campo(QRectF(x + largura * 0.87, y, largura * 0.13, m.cabTitulo), QStringLiteral("FL"),
+            QStringLiteral("%1/%2").arg(folha).arg(totalFolhas), m.ptValor, true, Qt::AlignHCenter);
+    double linha = y + m.cabTitulo;
     // Model, series, number, emission.
     struct Celula {
         double largura;
@@ -121,31 +137,37 @@ void colunaCentral(Pagina& p, double y, double x, double largura, int folha, int
     };
     double cx = x;
     for (const Celula& cel : celulas) {
-        f.campo(QRectF(cx, y + 10, largura * cel.largura, 8), cel.rotulo, cel.valor, 7, true, Qt::AlignHCenter);
+        f.campo(QRectF(cx, linha, largura * cel.largura, m.campo), cel.rotulo, cel.valor, m.ptValor, true,
+                Qt::AlignHCenter);
         cx += largura * cel.largura;
     }
-    // Barcode of the key, bars 15 mm high, then the key itself.
-    const QRectF areaBarras(x, y + 18, largura, 17);
+    linha += m.campo;
+    // Barcode of the key, bars 15 mm high whatever the paper, then the key itself.
+    constexpr double kAlturaBarras = 15;
+    const QRectF areaBarras(x, linha, largura, m.cabBarras);
     f.caixa(areaBarras);
     const QString ch = chave(c);
     if (!ch.isEmpty())
-        DesenhaCode128(f, areaBarras.adjusted(0, 1, 0, -1), ch);
-    f.campo(QRectF(x, y + 35, largura, 7), QStringLiteral("CHAVE DE ACESSO"), FormataChaveAcesso(ch), 8, true,
-            Qt::AlignHCenter);
+        DesenhaCode128(f, QRectF(x, linha + (m.cabBarras - kAlturaBarras) / 2, largura, kAlturaBarras), ch);
+    linha += m.cabBarras;
+    destaque(p, QRectF(x, linha, largura, m.cabChave), QStringLiteral("CHAVE DE ACESSO"), FormataChaveAcesso(ch),
+             m.ptDestaque + (m.compacto ? 0.5 : 0));
+    linha += m.cabChave;
     // Variable fields: consultation (or the homologation notice) and the protocol.
-    const QRectF consulta(x, y + 42, largura, 6);
+    const QRectF consulta(x, linha, largura, m.cabConsulta);
     f.caixa(consulta);
     const bool homologacao = c.ide.tpAmb == TFiscTipoAmbiente::taHomologacao;
     f.texto(consulta,
             homologacao ? kTextoHomologacao : QStringLiteral("Consulta em http://www.cte.fazenda.gov.br/portal"),
-            homologacao ? 7 : 6.5, true, Qt::AlignCenter);
+            m.ptValor - (homologacao ? 0 : 0.5), true, Qt::AlignCenter);
+    linha += m.cabConsulta;
     const QString protocolo = !p.op.Protocolo.isEmpty()
                                   ? p.op.Protocolo
                                   : (c.procCTe.nProt.isEmpty() ? QString()
                                                                : c.procCTe.nProt + QStringLiteral(" - ") +
                                                                      FormataDataHora(c.procCTe.dhRecbto));
-    f.campo(QRectF(x, y + 48, largura, kCabecalho - 48), rotuloProtocolo(c, p.op.Situacao), protocolo, 8, true,
-            Qt::AlignHCenter);
+    destaque(p, QRectF(x, linha, largura, y + m.cabecalho - linha), rotuloProtocolo(c, p.op.Situacao), protocolo,
+             m.ptDestaque);
 }
 
 }  // namespace
@@ -153,41 +175,61 @@ void colunaCentral(Pagina& p, double y, double x, double largura, int folha, int
 double Canhoto(Pagina& p, double y)
 {
     Folha& f = p.f;
+    const Medidas& m = p.m;
     const double w = f.largura();
-    f.faixa(QRectF(0, y, w, 5),
+    const double barra = m.compacto ? 2.4 : 5;
+    f.faixa(QRectF(0, y, w, barra),
             QStringLiteral("DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO QUE DOU POR "
                            "CUMPRIDO O PRESENTE CONTRATO DE TRANSPORTE"),
-            5.5);
-    const double linha = y + 5;
-    f.campo(QRectF(0, linha, w * 0.30, 7), QStringLiteral("NOME"), {});
-    f.campo(QRectF(0, linha + 7, w * 0.30, 7), QStringLiteral("RG"), {});
-    f.campo(QRectF(w * 0.30, linha, w * 0.30, 14), QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), {});
-    f.campo(QRectF(w * 0.60, linha, w * 0.17, 14), QStringLiteral("DATA DE RECEBIMENTO"),
-            QStringLiteral("\n____/____/______"), 7, false, Qt::AlignHCenter);
-    const QRectF numero(w * 0.77, linha, w * 0.23, 14);
-    f.caixa(numero);
-    f.texto(QRectF(numero.x(), numero.y() + 0.5, numero.width(), 4), QStringLiteral("CT-E"), 7, true, Qt::AlignHCenter);
-    f.texto(QRectF(numero.x() + 1, numero.y() + 5, numero.width() - 2, 8),
-            QStringLiteral("Nº DOCUMENTO: %1\nSÉRIE: %2").arg(p.cte.ide.nCT).arg(p.cte.ide.serie), 7, true,
-            Qt::AlignHCenter | Qt::AlignTop);
-    const double corte = linha + 14 + 1.5;
+            m.compacto ? 4.5 : 5.5);
+    const double linha = y + barra;
+    const QString numero = QStringLiteral("Nº DOCUMENTO: %1").arg(p.cte.ide.nCT);
+    const QString serie = QStringLiteral("SÉRIE: %1").arg(p.cte.ide.serie);
+    double corte = 0;
+    if (m.compacto) {
+        // One row: name and id, signature, date, and the document.
+        const double alto = m.canhoto - barra - 1.2;
+        f.campo(QRectF(0, linha, w * 0.25, alto), QStringLiteral("NOME"), {});
+        f.campo(QRectF(w * 0.25, linha, w * 0.12, alto), QStringLiteral("RG"), {});
+        f.campo(QRectF(w * 0.37, linha, w * 0.28, alto), QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), {});
+        f.campo(QRectF(w * 0.65, linha, w * 0.14, alto), QStringLiteral("DATA DE RECEBIMENTO"),
+                QStringLiteral("____/____/______"), m.ptValor, false, Qt::AlignHCenter);
+        f.campo(QRectF(w * 0.79, linha, w * 0.21, alto), QStringLiteral("CT-E"), numero + QStringLiteral("   ") + serie,
+                m.ptValor, true, Qt::AlignHCenter);
+        corte = linha + alto + 0.6;
+    } else {
+        f.campo(QRectF(0, linha, w * 0.30, 7), QStringLiteral("NOME"), {});
+        f.campo(QRectF(0, linha + 7, w * 0.30, 7), QStringLiteral("RG"), {});
+        f.campo(QRectF(w * 0.30, linha, w * 0.30, 14), QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), {});
+        f.campo(QRectF(w * 0.60, linha, w * 0.17, 14), QStringLiteral("DATA DE RECEBIMENTO"),
+                QStringLiteral("\n____/____/______"), 7, false, Qt::AlignHCenter);
+        const QRectF documento(w * 0.77, linha, w * 0.23, 14);
+        f.caixa(documento);
+        f.texto(QRectF(documento.x(), documento.y() + 0.5, documento.width(), 4), QStringLiteral("CT-E"), 7, true,
+                Qt::AlignHCenter);
+        f.texto(QRectF(documento.x() + 1, documento.y() + 5, documento.width() - 2, 8), numero + u'\n' + serie, 7, true,
+                Qt::AlignHCenter | Qt::AlignTop);
+        corte = linha + 14 + 1.5;
+    }
     f.linha(QPointF(0, corte), QPointF(w, corte), true);
-    return corte + 1.5;
+    return y + m.canhoto;
 }
 
 double Cabecalho(Pagina& p, double y, int folha, int totalFolhas)
 {
     Folha& f = p.f;
+    const Medidas& m = p.m;
     const double w = f.largura();
     const double esquerda = w * 0.31;
-    const double central = w - esquerda - kColunaQR;
+    const double central = w - esquerda - m.colunaQR;
     colunaEsquerda(p, y, esquerda);
     colunaCentral(p, y, esquerda, central, folha, totalFolhas);
-    const QRectF qr(esquerda + central, y, kColunaQR, kCabecalho);
+    const QRectF qr(esquerda + central, y, m.colunaQR, m.cabecalho);
     f.caixa(qr);
     if (!p.cte.infCTeSupl.qrCodCTe.isEmpty())
-        DesenhaQRCode(f, QRectF(qr.x() + 1.5, qr.y() + (kCabecalho - 28) / 2, 28, 28), p.cte.infCTeSupl.qrCodCTe);
-    return y + kCabecalho;
+        DesenhaQRCode(f, QRectF(qr.center().x() - m.ladoQR / 2, qr.center().y() - m.ladoQR / 2, m.ladoQR, m.ladoQR),
+                      p.cte.infCTeSupl.qrCodCTe);
+    return y + m.cabecalho;
 }
 
 void Rodape(Pagina& p)
@@ -197,7 +239,8 @@ void Rodape(Pagina& p)
     for (const QString& parte : {p.op.Sistema, p.op.Usuario})
         if (!parte.isEmpty())
             texto += QStringLiteral("   ") + parte;
-    f.texto(QRectF(0, f.altura() - kRodape + 1, f.largura(), kRodape - 1), texto, 5.5, false,
+    const double alto = p.m.rodape;
+    f.texto(QRectF(0, f.altura() - alto + 0.5, f.largura(), alto - 0.5), texto, p.m.compacto ? 5 : 5.5, false,
             Qt::AlignRight | Qt::AlignBottom);
 }
 

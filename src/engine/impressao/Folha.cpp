@@ -72,15 +72,31 @@ void Folha::campo(const QRectF& r, const QString& rotulo, const QString& valor, 
     caixa(r);
     const QRectF interno = r.adjusted(0.6, 0.3, -0.6, -0.3);
     // A long caption keeps to one line by getting smaller.
-    const double larguraRotulo = larguraTexto(rotulo, 5);
+    const double larguraRotulo = larguraTexto(rotulo, ptRotulo_);
     const double alvo = interno.width() * 0.95;  // room for rounding at small sizes
-    texto(interno, rotulo, larguraRotulo > alvo ? std::max(3.5, 5 * alvo / larguraRotulo) : 5);
-    const QRectF areaValor = interno.adjusted(0, 2.3, 0, 0);
+    texto(interno, rotulo,
+          larguraRotulo > alvo ? std::max(ptRotulo_ * 0.7, ptRotulo_ * alvo / larguraRotulo) : ptRotulo_);
+    const QRectF areaValor = interno.adjusted(0, ptRotulo_ * 0.46, 0, 0);
     // A value of one line keeps to one line while a size of at least 5 pt allows it.
     const double umaLinha =
         valor.contains(u'\n') ? 0 : pt * areaValor.width() * 0.95 / larguraTexto(valor, pt, negrito);
     const double tamanho = umaLinha >= 5 ? std::min(pt, umaLinha) : tamanhoQueCabe(areaValor, valor, pt, 5, negrito);
     texto(areaValor, valor, tamanho, negrito, alinhamento | Qt::AlignTop);
+}
+
+void Folha::campoEmLinha(const QRectF& r, const QString& rotulo, const QString& valor, double pt, bool negrito)
+{
+    caixa(r);
+    const QString r1 = rotulo + QStringLiteral("  ");
+    const double larguraRotulo = larguraTexto(r1, ptRotulo_, true);
+    const double disponivel = (r.width() - 1.2 - larguraRotulo) * 0.97;
+    const double larguraValor = larguraTexto(valor, pt, negrito);
+    const double tamanho = larguraValor > disponivel ? std::max(5.0, pt * disponivel / larguraValor) : pt;
+    const double total = larguraRotulo + std::min(larguraValor * tamanho / pt, disponivel);
+    const double x = r.center().x() - total / 2;
+    texto(QRectF(x, r.y(), larguraRotulo + 1, r.height()), r1, ptRotulo_, true, Qt::AlignLeft | Qt::AlignVCenter);
+    texto(QRectF(x + larguraRotulo, r.y(), total - larguraRotulo + 1, r.height()), valor, tamanho, negrito,
+          Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void Folha::texto(const QRectF& r, const QString& t, double pt, bool negrito, Qt::Alignment alinhamento)
@@ -138,10 +154,11 @@ QStringList Folha::linhas(const QString& t, double larguraMm, double pt, bool ne
 void Folha::rotuloValor(QPointF origem, double larguraMm, const QString& rotulo, const QString& valor, double pt)
 {
     const QString r = rotulo + QStringLiteral(": ");
-    const double rotuloMm = larguraTexto(r, 5.5, true);
+    const double ptRotulo = std::min(5.5, pt - 1);
+    const double rotuloMm = larguraTexto(r, ptRotulo, true);
     const double altura = pt * 0.3528 * 1.35;
     p_.setPen(Qt::black);
-    p_.setFont(fonte(5.5, true));
+    p_.setFont(fonte(ptRotulo, true));
     p_.drawText(emPixels(QRectF(origem.x(), origem.y(), rotuloMm + 1, altura)), Qt::AlignLeft | Qt::AlignVCenter, r);
     const double resto = std::max(0.0, larguraMm - rotuloMm);
     const double largura = larguraTexto(valor, pt);

@@ -21,6 +21,8 @@ public:
     double altura() const { return tamanho_.height(); }
 
     QFont fonte(double pt, bool negrito = false) const;
+    // Size of the captions of campo (5 pt unless set).
+    void setPtRotulo(double pt) { ptRotulo_ = pt; }
     QRectF emPixels(const QRectF& mm) const;
 
     void caixa(const QRectF& r, double espessuraMm = 0.2);
@@ -31,6 +33,8 @@ public:
     // Caption in small capitals at the top of the box, the value under it.
     void campo(const QRectF& r, const QString& rotulo, const QString& valor, double pt = 7, bool negrito = false,
                Qt::Alignment alinhamento = Qt::AlignLeft);
+    // A box with the caption and the value on one line, centred.
+    void campoEmLinha(const QRectF& r, const QString& rotulo, const QString& valor, double pt, bool negrito = true);
     // Text inside r, wrapped at word boundaries.
     void texto(const QRectF& r, const QString& t, double pt, bool negrito = false,
                Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop);
@@ -42,7 +46,8 @@ public:
     double tamanhoQueCabe(const QRectF& r, const QString& t, double pt, double minimo, bool negrito = false) const;
     // The text broken into the lines it takes in the given width ('\n' always breaks).
     QStringList linhas(const QString& t, double larguraMm, double pt, bool negrito = false) const;
-    // "ROTULO: " in bold capitals, then the value on the same line, cut to the width.
+    // "ROTULO: " in bold capitals, then the value on the same line, cut to the width; the
+    // caption is a point smaller than the value, at most 5.5 pt.
     void rotuloValor(QPointF origem, double larguraMm, const QString& rotulo, const QString& valor, double pt = 6.5);
     // A large grey text centred in the area, as large as the area allows.
     void marcaDagua(const QRectF& area, const QString& t);
@@ -51,6 +56,7 @@ private:
     QPainter& p_;
     QSizeF tamanho_;
     double pxPorMm_;
+    double ptRotulo_ = 5;
 };
 
 }  // namespace tarvo::impressao

@@ -1,5 +1,6 @@
 #include "engine/impressao/RelatorioDACTe.h"
 
+#include "engine/comum/ErroFiscal.h"
 #include "engine/impressao/BlocosDACTe.h"
 
 #include <cmath>
@@ -10,8 +11,6 @@ using namespace tarvo::impressao::dacte;
 
 namespace {
 
-constexpr double kPtObservacao = 7;
-constexpr double kPtObservacaoMinimo = 6;
 const QString kContinua = QStringLiteral("(continua na folha seguinte)");
 
 // What one sheet holds of the two growing blocks.
@@ -20,17 +19,8 @@ struct PlanoFolha {
     double alturaDocumentos = 0;
     QStringList observacoes;
     double alturaObservacoes = 0;
-    double alturaServico = kServicoOS;  // model 67, first sheet
+    double alturaServico = 0;  // model 67, first sheet
 };
-
-double alturaObservacoes(int linhas, double pt)
-{
-    return kTitulo + linhas * AlturaLinhaObservacao(pt) + 1;
-}
-int linhasObservacoes(double altura, double pt)
-{
-    return std::max(0, int(std::floor((altura - kTitulo - 1) / AlturaLinhaObservacao(pt) + 1e-6)));
-}
 
 // Takes up to n items from the front of a list.
 template <class T>
@@ -63,27 +53,41 @@ QList<LinhaDocumento> retiraDocumentos(QList<LinhaDocumento>& restantes, int lin
     return retiraComContinuacao(restantes, linhas, LinhaDocumento{kContinua, {}, {}});
 }
 
+[[noreturn]] void semEspaco()
+{
+    throw EFiscException(QStringLiteral("Erro ao gerar DACTE. As margens não deixam espaço para o documento"));
+}
+
 class Planejador {
 public:
-    Planejador(Folha& f, const cte::TCTe& cte, const ObservacoesDACTe& obs) : f_(f), cte_(cte), obs_(obs) {}
+    Planejador(Folha& f, const Medidas& m, const cte::TCTe& cte, const ObservacoesDACTe& obs)
+        : pt(m.ptObservacao), f_(f), m_(m), cte_(cte), obs_(obs)
+    {
+    }
 
-    double pt = kPtObservacao;
+    double pt;
 
     QList<PlanoFolha> planeja()
     {
         const bool os = cte_.ide.mod == 67;
         QList<LinhaDocumento> documentos = os ? QList<LinhaDocumento>() : DocumentosOriginarios(cte_);
-        const double livre = f_.altura() - AlturaFixa(cte_) - (os ? kServicoOS : 0);
-        const double minimoObs = obs_.mensagem.isEmpty() ? 10 : 18;
-        const double alturaDocs = os ? 0 : AlturaDocumentos(int(documentos.size()));
-        QStringList linhas = f_.linhas(obs_.texto, f_.largura() - 2, pt);
-        if (alturaDocs + std::max(minimoObs, alturaObservacoes(int(linhas.size()), pt)) > livre) {
-            pt = kPtObservacaoMinimo;
-            linhas = f_.linhas(obs_.texto, f_.largura() - 2, pt);
+        const double servicoOS = os ? AlturaBloco(m_, m_.servicoOS) : 0;
+        const double livre = f_.altura() - AlturaFixa(m_, cte_) - servicoOS;
+        const double minimoObs = AlturaBloco(m_, obs_.mensagem.isEmpty() ? m_.obsMinima : m_.obsMinimaComMarca);
+        const double alturaDocs = os ? 0 : AlturaDocumentos(m_, int(documentos.size()));
+        QStringList linhas = quebra();
+        if (alturaDocs + std::max(minimoObs, alturaObservacoes(linhas.size())) > livre) {
+            pt = m_.ptObservacaoMinimo;
+            linhas = quebra();
         }
+        // Blank lines at the end only make room for the mark: they give way first.
+        while (!linhas.isEmpty() && linhas.constLast().trimmed().isEmpty() &&
+               alturaDocs + std::max(minimoObs, alturaObservacoes(linhas.size())) > livre)
+            linhas.removeLast();
         QList<PlanoFolha> folhas;
         PlanoFolha primeira;
-        const double precisaObs = std::max(minimoObs, alturaObservacoes(int(linhas.size()), pt));
+        primeira.alturaServico = servicoOS;
+        const double precisaObs = std::max(minimoObs, alturaObservacoes(linhas.size()));
         if (alturaDocs + precisaObs <= livre) {
             primeira.documentos = documentos;
             primeira.alturaDocumentos = alturaDocs;
@@ -96,12 +100,18 @@ public:
             linhas.clear();
         } else {
             // Observations first, as far as one line of documents leaves room; documents take the rest.
-            const double minimoDocs = os ? 0 : AlturaDocumentos(1);
+            const double minimoDocs = os ? 0 : AlturaDocumentos(m_, 1);
             primeira.alturaObservacoes = std::min(precisaObs, livre - minimoDocs);
-            primeira.observacoes = retiraObservacoes(linhas, linhasObservacoes(primeira.alturaObservacoes, pt));
+            if (primeira.alturaObservacoes < alturaObservacoes(1))
+                primeira.alturaObservacoes = 0;
+            else
+                primeira.observacoes = retiraObservacoes(linhas, linhasObservacoes(primeira.alturaObservacoes));
             if (!os) {
                 primeira.alturaDocumentos = livre - primeira.alturaObservacoes;
-                primeira.documentos = retiraDocumentos(documentos, LinhasDocumentos(primeira.alturaDocumentos));
+                if (LinhasDocumentos(m_, primeira.alturaDocumentos) < 2)
+                    primeira.alturaDocumentos = 0;
+                else
+                    primeira.documentos = retiraDocumentos(documentos, LinhasDocumentos(m_, primeira.alturaDocumentos));
             }
         }
         folhas << primeira;
@@ -110,27 +120,44 @@ public:
     }
 
 private:
+    QStringList quebra() const { return f_.linhas(obs_.texto, LarguraConteudo(m_, f_.largura()), pt); }
+    double alturaObservacoes(qsizetype linhas) const
+    {
+        return AlturaBloco(m_, double(linhas) * AlturaLinhaObservacao(pt) + 1);
+    }
+    int linhasObservacoes(double altura) const
+    {
+        const double conteudo = altura - AlturaBloco(m_, 0) - 1;
+        return std::max(0, int(std::floor(conteudo / AlturaLinhaObservacao(pt) + 1e-6)));
+    }
+
     void continuacoes(QList<PlanoFolha>& folhas, QList<LinhaDocumento>& documentos, QStringList& linhas)
     {
-        const double livre = f_.altura() - kCabecalho - kRodape;
+        const double livre = f_.altura() - m_.cabecalho - m_.rodape;
         while (!documentos.isEmpty() || !linhas.isEmpty()) {
+            const qsizetype antes = documentos.size() + linhas.size();
             PlanoFolha folha;
             double resta = livre;
             if (!documentos.isEmpty()) {
-                const double reservaObs = linhas.isEmpty() ? 0 : alturaObservacoes(2, pt);
-                folha.alturaDocumentos = std::min(AlturaDocumentos(int(documentos.size())), resta - reservaObs);
-                folha.documentos = retiraDocumentos(documentos, LinhasDocumentos(folha.alturaDocumentos));
+                const double reservaObs = linhas.isEmpty() ? 0 : alturaObservacoes(2);
+                folha.alturaDocumentos = std::min(AlturaDocumentos(m_, int(documentos.size())), resta - reservaObs);
+                if (LinhasDocumentos(m_, folha.alturaDocumentos) < 2)
+                    semEspaco();
+                folha.documentos = retiraDocumentos(documentos, LinhasDocumentos(m_, folha.alturaDocumentos));
                 resta -= folha.alturaDocumentos;
             }
-            if (!linhas.isEmpty() && resta >= alturaObservacoes(2, pt)) {
-                folha.alturaObservacoes = std::min(resta, alturaObservacoes(int(linhas.size()), pt));
-                folha.observacoes = retiraObservacoes(linhas, linhasObservacoes(folha.alturaObservacoes, pt));
+            if (!linhas.isEmpty() && resta >= alturaObservacoes(2)) {
+                folha.alturaObservacoes = std::min(resta, alturaObservacoes(linhas.size()));
+                folha.observacoes = retiraObservacoes(linhas, linhasObservacoes(folha.alturaObservacoes));
             }
+            if (documentos.size() + linhas.size() >= antes)
+                semEspaco();
             folhas << folha;
         }
     }
 
     Folha& f_;
+    const Medidas& m_;
     const cte::TCTe& cte_;
     const ObservacoesDACTe& obs_;
 };
@@ -150,14 +177,12 @@ QPageLayout::Orientation RelatorioDACTe::Orientacao() const
 
 void RelatorioDACTe::Pinta(QPainter& painter, QSizeF areaMm, const std::function<void()>& novaFolha)
 {
-    // A sheet lower than A4 takes the same arrangement, scaled to its height and widened.
-    constexpr double kAlturaA4 = 281;
-    const double escala = std::min(1.0, areaMm.height() / kAlturaA4);
-    painter.scale(escala, escala);
-    Folha f(painter, areaMm / escala);
-    Pagina p{f, cte_, opcoes_};
+    const Medidas& m = MedidasDoPapel(opcoes_.TamanhoPapel);
+    Folha f(painter, areaMm);
+    f.setPtRotulo(m.ptRotulo);
+    Pagina p{f, cte_, opcoes_, m};
     const ObservacoesDACTe obs = MontaObservacoes(cte_, opcoes_.Situacao);
-    Planejador planejador(f, cte_, obs);
+    Planejador planejador(f, m, cte_, obs);
     const QList<PlanoFolha> folhas = planejador.planeja();
     const bool os = cte_.ide.mod == 67;
     const int total = int(folhas.size());

@@ -1,12 +1,15 @@
 #include "CenarioImpressao.h"
 #include "DocumentosExemplo.h"
 #include "FerramentasPdf.h"
+#include "engine/impressao/Formatacao.h"
 #include "support/Ambiente.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QImage>
+
+#include <algorithm>
 
 using namespace tarvo;
 using namespace tarvo::cte;
@@ -21,6 +24,25 @@ void esperaTextos(const QString& texto, const QStringList& presentes, const QStr
         EXPECT_TRUE(t.contains(p)) << "falta: " << p.toStdString();
     for (const QString& a : ausentes)
         EXPECT_FALSE(t.contains(a)) << "sobra: " << a.toStdString();
+}
+
+// Height (mm) of the bars drawn above the printed key of the first sheet.
+double AlturaDasBarras(const QString& pdf, const QString& chave)
+{
+    const QList<Palavra> palavras = PalavrasPdf(pdf);
+    QRectF primeiro, ultimo, rotulo;
+    for (const Palavra& p : palavras) {
+        if (primeiro.isNull() && p.texto == chave.left(4))
+            primeiro = p.caixa;
+        if (ultimo.isNull() && p.texto == chave.right(4))
+            ultimo = p.caixa;
+        if (rotulo.isNull() && p.texto == QStringLiteral("CHAVE"))
+            rotulo = p.caixa;
+    }
+    constexpr double kPontosPorMm = 72 / 25.4;
+    const double topo = std::min(rotulo.top(), primeiro.top());
+    return AlturaBarrasMm(pdf, 1,
+                          QRectF(QPointF(primeiro.left(), topo - 18 * kPontosPorMm), QPointF(ultimo.right(), topo)));
 }
 
 void autoriza(TCTe& c, int cStat)
@@ -202,6 +224,7 @@ TEST(DACTe, RodoviarioComTodosOsBlocos)
                   QStringLiteral("Usuário: MARIA")},
                  {QStringLiteral("CIOT"), QStringLiteral("LOTAÇÃO"), QStringLiteral("CARGA FRACIONADA")});
     const QStringList codigos = CodigosPdf(pdf);
+    EXPECT_NEAR(AlturaDasBarras(pdf, chave), 15, 0.3);
     EXPECT_TRUE(codigos.contains(chave)) << codigos.join(u'|').toStdString();
     EXPECT_TRUE(codigos.contains(doc.CTe.infCTeSupl.qrCodCTe)) << codigos.join(u'|').toStdString();
 }
@@ -259,17 +282,52 @@ TEST(DACTe, AmostrasPublicas)
     }
 }
 
-// A5 is printed in landscape, the only A5 form of the DACTE; the barcodes still read.
+// A5 is printed in landscape, the only A5 form of the DACTE, in its own arrangement: every block
+// of the first sheet in readable sizes, the bars of the key as high as on A4.
 TEST(DACTe, A5Paisagem)
 {
     CenarioImpressao cenario;
     Conhecimento& doc = cenario.Adiciona(PreencheTodosOsBlocos);
+    autoriza(doc.CTe, 100);
     cenario.dacte.TamanhoPapel = impressao::TFiscTamanhoPapel::tpA5;
     cenario.dacte.ImprimirDACTePDF();
-    const QSizeF pagina = TamanhoPaginaPdf(cenario.dacte.ArquivoPDF);
+    const QString pdf = cenario.dacte.ArquivoPDF;
+    const QSizeF pagina = TamanhoPaginaPdf(pdf);
     EXPECT_NEAR(pagina.width(), 210 * 72 / 25.4, 1);
     EXPECT_NEAR(pagina.height(), 148 * 72 / 25.4, 1);
-    const QStringList codigos = CodigosPdf(cenario.dacte.ArquivoPDF);
+    EXPECT_EQ(PaginasPdf(pdf), 1);
+    esperaTextos(TextoPagina(pdf, 1), {QStringLiteral("DECLARO QUE RECEBI OS VOLUMES"),
+                                       QStringLiteral("DACTE"),
+                                       QStringLiteral("TRANSPORTADORA TESTE LTDA"),
+                                       QStringLiteral("10/07/2026 14:30:00"),
+                                       impressao::FormataChaveAcesso(doc.NumID()),
+                                       QStringLiteral("135260000012345 - 10/07/2026 15:01:02"),
+                                       QStringLiteral("SAO PAULO - SP"),
+                                       QStringLiteral("REMETENTE INDUSTRIA SA"),
+                                       QStringLiteral("RECEBEDOR CENTRO DE DISTRIBUICAO"),
+                                       QStringLiteral("TOMADOR OUTROS LTDA"),
+                                       QStringLiteral("ELETRONICOS"),
+                                       QStringLiteral("1.300,00"),
+                                       QStringLiteral("PEDAGIO"),
+                                       QStringLiteral("1.490,50"),
+                                       QStringLiteral("00 - TRIBUTAÇÃO NORMAL DO ICMS"),
+                                       QStringLiteral("DOCUMENTOS ORIGINÁRIOS"),
+                                       QStringLiteral("1/4455"),
+                                       QStringLiteral("CPS"),
+                                       QStringLiteral("Observação com acentuação"),
+                                       QStringLiteral("RNTRC DA EMPRESA"),
+                                       QStringLiteral("GASOLINA"),
+                                       QStringLiteral("PEDIDO: 4512"),
+                                       QStringLiteral("REGIME: ESPECIAL 42"),
+                                       QStringLiteral("DATA / HORA DA IMPRESSÃO: ")});
+    const QStringList codigos = CodigosPdf(pdf);
     EXPECT_TRUE(codigos.contains(doc.NumID()));
     EXPECT_TRUE(codigos.contains(doc.CTe.infCTeSupl.qrCodCTe));
+    // Text in sizes one can read: half the words stand at least 5 points high.
+    QList<double> alturas;
+    for (const Palavra& p : PalavrasPdf(pdf))
+        alturas << p.caixa.height();
+    std::sort(alturas.begin(), alturas.end());
+    EXPECT_GE(alturas[alturas.size() / 2], 5.0);
+    EXPECT_NEAR(AlturaDasBarras(pdf, doc.NumID()), 15, 0.3);
 }

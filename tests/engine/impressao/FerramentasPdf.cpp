@@ -1,6 +1,7 @@
 #include "FerramentasPdf.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -64,17 +65,46 @@ QSizeF TamanhoPaginaPdf(const QString& pdf)
     return {m.captured(1).toDouble(), m.captured(2).toDouble()};
 }
 
-QStringList CodigosPdf(const QString& pdf, int pagina)
+namespace {
+
+constexpr int kDpi = 300;
+
+// The page rendered as a PNG file in the folder; returns its path.
+QString rasteriza(const QTemporaryDir& pasta, const QString& pdf, int pagina)
 {
-    QTemporaryDir pasta;
     const QString n = QString::number(pagina);
     const QString prefixo = pasta.filePath(QStringLiteral("pagina"));
     executa(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), n, QStringLiteral("-l"), n,
+            {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-f"), n, QStringLiteral("-l"), n,
              QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefixo});
+    return prefixo + QStringLiteral(".png");
+}
+
+}  // namespace
+
+double AlturaBarrasMm(const QString& pdf, int pagina, const QRectF& areaPt)
+{
+    QTemporaryDir pasta;
+    const QImage imagem(rasteriza(pasta, pdf, pagina));
+    const double escala = kDpi / 72.0;
+    const QRect area = QRectF(areaPt.topLeft() * escala, areaPt.size() * escala).toRect() & imagem.rect();
+    int maior = 0;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int corrida = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            corrida = qGray(imagem.pixel(x, y)) < 128 ? corrida + 1 : 0;
+            maior = std::max(maior, corrida);
+        }
+    }
+    return maior * 25.4 / kDpi;
+}
+
+QStringList CodigosPdf(const QString& pdf, int pagina)
+{
+    QTemporaryDir pasta;
+    const QString png = rasteriza(pasta, pdf, pagina);
     QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"),
-               {QStringLiteral("--raw"), QStringLiteral("-q"), prefixo + QStringLiteral(".png")});
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png});
     zbar.waitForFinished(120000);
     return QString::fromUtf8(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }

@@ -23,6 +23,10 @@ QSizeF TamanhoPaginaPdf(const QString& pdf);
 // The contents of every barcode and QR code zbarimg finds on a page rendered at 300 dpi.
 QStringList CodigosPdf(const QString& pdf, int pagina = 1);
 
+// Longest vertical run (mm) of dark pixels inside the area (points from the page's top-left
+// corner) of a page rendered at 300 dpi: the height of the bars of a barcode drawn there.
+double AlturaBarrasMm(const QString& pdf, int pagina, const QRectF& areaPt);
+
 // One word of a page with its box in points from the page's top-left corner.
 struct Palavra {
     QString texto;
