@@ -29,6 +29,8 @@ public:
 
     TCTe CTe;
     QString NomeArq;
+    // The PDF last written for this document by the DACTE.
+    QString NomeArqPDF;
     QString Alertas;
     QString ErroValidacao, ErroValidacaoCompleto, ErroRegrasdeNegocios;
 
