@@ -64,6 +64,15 @@ void emitente(Pagina& p, const QRectF& r)
     f.texto(resto, corpo, f.tamanhoQueCabe(resto, corpo, p.m.ptValor - 0.5, 5));
 }
 
+// Emission, taker and total of the document, for the receipt stub.
+QString resumo(const TCTe& c)
+{
+    const TParticipante& tomador = modeloOS(c) ? c.toma : impressao::Tomador(c);
+    return QStringLiteral("EMISSÃO: ") + c.ide.dhEmi.toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral(" - TOMADOR: ") + tomador.xNome + QStringLiteral(" - VALOR TOTAL DA PRESTAÇÃO: R$ ") +
+           FormataValor(c.vPrest.vTPrest);
+}
+
 // A caption over its value, or beside it in the compact arrangement; value centred and bold.
 void destaque(Pagina& p, const QRectF& r, const QString& rotulo, const QString& valor, double pt)
 {
@@ -178,10 +187,14 @@ double Canhoto(Pagina& p, double y)
     const Medidas& m = p.m;
     const double w = f.largura();
     const double barra = m.compacto ? 2.4 : 5;
-    f.faixa(QRectF(0, y, w, barra),
-            QStringLiteral("DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO QUE DOU POR "
-                           "CUMPRIDO O PRESENTE CONTRATO DE TRANSPORTE"),
-            m.compacto ? 4.5 : 5.5);
+    QString declaracao = QStringLiteral(
+        "DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO QUE DOU POR CUMPRIDO O PRESENTE "
+        "CONTRATO DE TRANSPORTE");
+    if (p.op.ExibeResumoCanhoto)
+        declaracao += (m.compacto ? QStringLiteral("  -  ") : QStringLiteral("\n")) + resumo(p.cte);
+    const QRectF faixa(0, y, w, barra);
+    const double pt = m.compacto ? 4.5 : 5.5;
+    f.faixa(faixa, declaracao, f.tamanhoQueCabe(faixa.adjusted(0.5, 0, -0.5, 0), declaracao, pt, 3.5, true));
     const double linha = y + barra;
     const QString numero = QStringLiteral("Nº DOCUMENTO: %1").arg(p.cte.ide.nCT);
     const QString serie = QStringLiteral("SÉRIE: %1").arg(p.cte.ide.serie);

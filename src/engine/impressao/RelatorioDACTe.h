@@ -22,6 +22,7 @@ struct OpcoesDACTe {
     QString HoraSaida;
     int CasasQuantidade = 2;
     TFiscTamanhoPapel TamanhoPapel = TFiscTamanhoPapel::tpA4;
+    bool ExibeResumoCanhoto = false;
     QDateTime Impressao = QDateTime::currentDateTime();
 };
 

@@ -19,13 +19,37 @@ namespace {
     throw EFiscException(QStringLiteral("Nenhum relatorio foi inicializado."));
 }
 
+// File names come from the documents read: only their letters and digits make the name, so that
+// nothing read can lead the file elsewhere.
+QString soLetrasEDigitos(const QString& texto)
+{
+    QString saida;
+    for (QChar c : texto)
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            saida += c;
+    return saida;
+}
+
+// Sub-folder of the PDFs of a document under PathPDF: model, year and month of the key, model.
+QString subpastaPDF(const QString& chave)
+{
+    if (chave.size() != 44)
+        return {};
+    const QString codigo = chave.mid(20, 2);
+    const QString modelo = codigo == QLatin1String("57")   ? QStringLiteral("CTe")
+                           : codigo == QLatin1String("67") ? QStringLiteral("CTeOS")
+                                                           : QString();
+    const QString anoMes = QStringLiteral("20") + chave.mid(2, 4);
+    return modelo.isEmpty() ? anoMes : modelo + u'/' + anoMes + u'/' + modelo;
+}
+
 }  // namespace
 
-QList<const Conhecimento*> TFiscCTeDACTEClass::documentos(const Conhecimento* documento) const
+QList<Conhecimento*> TFiscCTeDACTEClass::documentos(Conhecimento* documento) const
 {
     if (documento)
         return {documento};
-    QList<const Conhecimento*> todos;
+    QList<Conhecimento*> todos;
     if (FiscCTe)
         for (int i = 0; i < FiscCTe->Conhecimentos.Count(); ++i)
             todos << &FiscCTe->Conhecimentos[i];
@@ -52,27 +76,30 @@ OpcoesDACTe TFiscCTeDACTEClass::opcoes() const
     o.HoraSaida = ImprimirHoraSaida_Hora;
     o.CasasQuantidade = CasasDecimais.qCom;
     o.TamanhoPapel = TamanhoPapel;
+    o.ExibeResumoCanhoto = ExibeResumoCanhoto;
     return o;
 }
 
-void TFiscCTeDACTEClass::ImprimirDACTe(const Conhecimento* documento)
+void TFiscCTeDACTEClass::ImprimirDACTe(Conhecimento* documento)
 {
     for (const Conhecimento* c : documentos(documento)) {
         RelatorioDACTe relatorio(c->CTe, opcoes());
-        Executa(relatorio);
+        Executa(relatorio, PrintDialog);
     }
 }
 
-void TFiscCTeDACTEClass::ImprimirDACTePDF(const Conhecimento* documento)
+void TFiscCTeDACTEClass::ImprimirDACTePDF(Conhecimento* documento)
 {
-    for (const Conhecimento* c : documentos(documento)) {
+    for (Conhecimento* c : documentos(documento)) {
         RelatorioDACTe relatorio(c->CTe, opcoes());
-        const QString chave = c->NumID();
-        ArquivoPDF = ExportaPDF(relatorio, chave.isEmpty() ? QString() : chave + QStringLiteral("-cte.pdf"));
+        const QString chave = soLetrasEDigitos(c->NumID());
+        ArquivoPDF =
+            ExportaPDF(relatorio, chave.isEmpty() ? QString() : chave + QStringLiteral("-cte.pdf"), subpastaPDF(chave));
+        c->NomeArqPDF = ArquivoPDF;
     }
 }
 
-void TFiscCTeDACTEClass::ImprimirDACTePDF(QIODevice* stream, const Conhecimento* documento)
+void TFiscCTeDACTEClass::ImprimirDACTePDF(QIODevice* stream, Conhecimento* documento)
 {
     if (!stream)
         throw EFiscException(QStringLiteral("AStream precisa estar definido"));
@@ -100,7 +127,7 @@ void TFiscCTeDACTEClass::ImprimirEVENTO(const TEventoCTe& eventos)
     for (int i = 0; i < eventos.Count(); ++i) {
         const TItemEvento& e = eventos.Items(i);
         RelatorioEventoCTe relatorio(e, cteDoEvento(e), QDateTime::currentDateTime());
-        Executa(relatorio);
+        Executa(relatorio, PrintDialog);
     }
 }
 
@@ -116,7 +143,8 @@ void TFiscCTeDACTEClass::ImprimirEVENTOPDF(const TEventoCTe& eventos)
         for (QChar c : e.InfEvento.Id)
             if (c.isDigit())
                 id += c;
-        nomes << ExportaPDF(relatorio, id.isEmpty() ? QString() : id + QStringLiteral("-procEventoCTe.pdf"));
+        nomes << ExportaPDF(relatorio, id.isEmpty() ? QString() : id + QStringLiteral("-procEventoCTe.pdf"),
+                            subpastaPDF(soLetrasEDigitos(e.InfEvento.chCTe)));
     }
     ArquivoPDF = nomes.join(QStringLiteral("\r\n"));
 }

@@ -26,14 +26,20 @@ public:
     QString ImprimirHoraSaida_Hora;
     bool Cancelada = false;
     bool EPECEnviado = false;
+    // A summary of the document (emission, taker, total) on the receipt stub.
+    bool ExibeResumoCanhoto = false;
     QString Protocolo;
+    // The preview's print button asks for the printer first.
+    bool PrintDialog = true;
 
     // One report per document: the given one, or every document loaded.
-    void ImprimirDACTe(const cte::Conhecimento* documento = nullptr);
-    // One PDF per document, named key + "-cte.pdf" (or NomeDocumento); ArquivoPDF keeps the last name.
-    void ImprimirDACTePDF(const cte::Conhecimento* documento = nullptr);
+    void ImprimirDACTe(cte::Conhecimento* documento = nullptr);
+    // One PDF per document, named key + "-cte.pdf" (or NomeDocumento); ArquivoPDF keeps the last
+    // name, each document's NomeArqPDF its own. With UsaSeparadorPathPDF the file goes to the
+    // sub-folder model / year and month of the key / model ("CTe/202607/CTe").
+    void ImprimirDACTePDF(cte::Conhecimento* documento = nullptr);
     // The DACTE of the document (the first loaded when none) into the stream.
-    void ImprimirDACTePDF(QIODevice* stream, const cte::Conhecimento* documento = nullptr);
+    void ImprimirDACTePDF(QIODevice* stream, cte::Conhecimento* documento = nullptr);
 
     // One report per event; the event's CT-e, when loaded, fills its document block.
     void ImprimirEVENTO(const eventos::TEventoCTe& eventos);
@@ -41,7 +47,7 @@ public:
     void ImprimirEVENTOPDF(const eventos::TEventoCTe& eventos);
 
 private:
-    QList<const cte::Conhecimento*> documentos(const cte::Conhecimento* documento) const;
+    QList<cte::Conhecimento*> documentos(cte::Conhecimento* documento) const;
     OpcoesDACTe opcoes() const;
     const cte::TCTe* cteDoEvento(const eventos::TItemEvento& evento) const;
 };

@@ -73,11 +73,26 @@ void TFiscDFeReport::pinta(Relatorio& relatorio, QPagedPaintDevice& destino)
     if (!painter.begin(&destino))
         throw EFiscException(QStringLiteral("Erro ao iniciar a impressão"));
     const QSizeF area = destino.pageLayout().paintRect(QPageLayout::Millimeter).size();
-    relatorio.Pinta(painter, area, [&destino] { destino.newPage(); });
+    Visualizador* status = MostraStatus ? visualizador_.get() : nullptr;
+    const auto folha = [status](int n) {
+        if (status)
+            status->Status(QStringLiteral("Gerando relatório, folha %1").arg(n));
+    };
+    // The progress window closes however the drawing ends.
+    const std::unique_ptr<Visualizador, void (*)(Visualizador*)> fecha(status, [](Visualizador* v) {
+        if (v)
+            v->Status({});
+    });
+    int n = 1;
+    folha(n);
+    relatorio.Pinta(painter, area, [&] {
+        destino.newPage();
+        folha(++n);
+    });
     painter.end();
 }
 
-void TFiscDFeReport::Executa(Relatorio& relatorio)
+void TFiscDFeReport::Executa(Relatorio& relatorio, bool dialogoNaPrevia)
 {
     QPrinter impressora(QPrinter::HighResolution);
     if (!Impressora.isEmpty() && impressora.printerName() != Impressora) {
@@ -90,7 +105,8 @@ void TFiscDFeReport::Executa(Relatorio& relatorio)
     impressora.setCopyCount(numCopias_);
     impressora.setPageLayout(layout(relatorio));
     if (MostraPreview) {
-        visualizador_->Visualizar(impressora, [this, &relatorio](QPrinter& destino) { pinta(relatorio, destino); });
+        visualizador_->Visualizar(
+            impressora, [this, &relatorio](QPrinter& destino) { pinta(relatorio, destino); }, dialogoNaPrevia);
         return;
     }
     if (MostraSetup && !visualizador_->ConfigurarImpressora(impressora))
@@ -100,7 +116,7 @@ void TFiscDFeReport::Executa(Relatorio& relatorio)
     pinta(relatorio, impressora);
 }
 
-QString TFiscDFeReport::caminhoPDF(const QString& nomePadrao) const
+QString TFiscDFeReport::caminhoPDF(const QString& nomePadrao, const QString& subpasta) const
 {
     QString nome = NomeDocumento.trimmed().isEmpty() ? nomePadrao.trimmed() : NomeDocumento.trimmed();
     if (nome.isEmpty())
@@ -113,15 +129,17 @@ QString TFiscDFeReport::caminhoPDF(const QString& nomePadrao) const
         pasta = info.path();
     else
         pasta = pathPDF_.isEmpty() ? pastaBase_ : pathPDF_;
+    if (UsaSeparadorPathPDF && !subpasta.isEmpty())
+        pasta = QDir(pasta).filePath(subpasta);
     if (!QDir().mkpath(pasta))
         throw EFiscException(QStringLiteral("Erro ao gerar PDF. Diretório: ") + pasta +
                              QStringLiteral(" não pode ser criado"));
     return QDir(pasta).filePath(info.fileName());
 }
 
-QString TFiscDFeReport::ExportaPDF(Relatorio& relatorio, const QString& nomePadrao)
+QString TFiscDFeReport::ExportaPDF(Relatorio& relatorio, const QString& nomePadrao, const QString& subpasta)
 {
-    const QString caminho = caminhoPDF(nomePadrao);
+    const QString caminho = caminhoPDF(nomePadrao, subpasta);
     // The file is replaced only once the new one is complete.
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))

@@ -28,8 +28,11 @@ public:
     // A value naming a ".pdf" file is split into the folder and NomeDocumento.
     void setPathPDF(const QString& caminho);
     QString NomeDocumento;
+    // Each document's PDF in its own sub-folder of PathPDF (see ExportaPDF).
+    bool UsaSeparadorPathPDF = false;
     bool MostraPreview = true;
     bool MostraSetup = false;
+    bool MostraStatus = true;  // progress window while a report is drawn
     int NumCopias() const { return numCopias_; }
     void setNumCopias(int copias);  // negative values are ignored
     QString Impressora;
@@ -49,17 +52,19 @@ public:
     QImage ImagemLogo() const;
 
 protected:
-    // Preview (MostraPreview) or direct printing with the printer settings.
-    void Executa(Relatorio& relatorio);
-    // Writes the PDF named NomeDocumento, else nomePadrao, and returns its full path.
-    QString ExportaPDF(Relatorio& relatorio, const QString& nomePadrao);
+    // Preview (MostraPreview) or direct printing with the printer settings; dialogoNaPrevia: the
+    // preview's print button asks for the printer first.
+    void Executa(Relatorio& relatorio, bool dialogoNaPrevia = true);
+    // Writes the PDF named NomeDocumento, else nomePadrao, and returns its full path. A bare
+    // name goes to PathPDF, below it into `subpasta` when UsaSeparadorPathPDF is set.
+    QString ExportaPDF(Relatorio& relatorio, const QString& nomePadrao, const QString& subpasta = {});
     // Writes the PDF into a stream ("AStream precisa estar definido" without one).
     void ExportaPDF(Relatorio& relatorio, QIODevice* stream);
 
 private:
     QPageLayout layout(const Relatorio& relatorio) const;
     void pinta(Relatorio& relatorio, QPagedPaintDevice& destino);
-    QString caminhoPDF(const QString& nomePadrao) const;
+    QString caminhoPDF(const QString& nomePadrao, const QString& subpasta) const;
 
     QString pastaBase_;
     QString pathPDF_;

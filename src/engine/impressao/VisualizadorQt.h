@@ -2,13 +2,24 @@
 
 #include "engine/impressao/Visualizador.h"
 
+#include <memory>
+
+class QProgressDialog;
+
 namespace tarvo::impressao {
 
-// Preview in QPrintPreviewDialog, printer choice in QPrintDialog.
+// Preview in a print-preview window, printer choice in QPrintDialog, progress in a small
+// window (only in a program with widgets).
 class VisualizadorQt : public Visualizador {
 public:
-    void Visualizar(QPrinter& impressora, const std::function<void(QPrinter&)>& pinta) override;
+    VisualizadorQt();
+    ~VisualizadorQt() override;
+    void Visualizar(QPrinter& impressora, const std::function<void(QPrinter&)>& pinta, bool dialogoAoImprimir) override;
     bool ConfigurarImpressora(QPrinter& impressora) override;
+    void Status(const QString& mensagem) override;
+
+private:
+    std::unique_ptr<QProgressDialog> status_;
 };
 
 }  // namespace tarvo::impressao

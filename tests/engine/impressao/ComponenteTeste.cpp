@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 using namespace tarvo;
@@ -38,10 +39,11 @@ void segundoCTe(TCTe& c)
 class VisualizadorGravado : public Visualizador {
 public:
     explicit VisualizadorGravado(QString pdf) : pdf_(std::move(pdf)) {}
-    void Visualizar(QPrinter& impressora, const std::function<void(QPrinter&)>& pinta) override
+    void Visualizar(QPrinter& impressora, const std::function<void(QPrinter&)>& pinta, bool dialogo) override
     {
         ++previas;
         copias = impressora.copyCount();
+        dialogoAoImprimir = dialogo;
         impressora.setOutputFormat(QPrinter::PdfFormat);
         impressora.setOutputFileName(pdf_);
         pinta(impressora);
@@ -51,7 +53,10 @@ public:
         ++dialogos;
         return false;
     }
+    void Status(const QString& mensagem) override { status << mensagem; }
     int previas = 0, dialogos = 0, copias = 0;
+    bool dialogoAoImprimir = false;
+    QStringList status;
 
 private:
     QString pdf_;
@@ -59,7 +64,8 @@ private:
 
 }  // namespace
 
-// Two documents give two PDFs named by their keys; ArquivoPDF keeps the second.
+// Two documents give two PDFs named by their keys; ArquivoPDF keeps the second, each document
+// its own.
 TEST(TFiscCTeDACTEClass, UmPdfPorDocumento)
 {
     CenarioImpressao cenario;
@@ -67,6 +73,8 @@ TEST(TFiscCTeDACTEClass, UmPdfPorDocumento)
     const QString segundo = cenario.Adiciona(segundoCTe).NumID();
     cenario.dacte.ImprimirDACTePDF();
     EXPECT_EQ(cenario.dacte.ArquivoPDF, cenario.Pdf(segundo + QStringLiteral("-cte.pdf")));
+    EXPECT_EQ(cenario.fisc.Conhecimentos[0].NomeArqPDF, cenario.Pdf(primeiro + QStringLiteral("-cte.pdf")));
+    EXPECT_EQ(cenario.fisc.Conhecimentos[1].NomeArqPDF, cenario.dacte.ArquivoPDF);
     for (const QString& chave : {primeiro, segundo}) {
         const QString pdf = cenario.Pdf(chave + QStringLiteral("-cte.pdf"));
         ASSERT_TRUE(QFile::exists(pdf));
@@ -125,9 +133,10 @@ TEST(TFiscCTeDACTEClass, Erros)
               QStringLiteral("Erro ao gerar PDF. Arquivo não informado"));
 }
 
-// The preview paints with the same routine as the PDF; without preview the printer dialog
-// comes first when asked for, and cancelling it prints nothing.
-TEST(TFiscCTeDACTEClass, VisualizacaoEImpressora)
+// The preview paints with the same routine as the PDF and asks for the printer on printing unless
+// PrintDialog is off; without preview the printer dialog comes first when asked for, and
+// cancelling it prints nothing. The progress shows each sheet and closes, unless MostraStatus is off.
+TEST(TFiscCTeDACTEClass, VisualizacaoImpressoraEProgresso)
 {
     CenarioImpressao cenario;
     Conhecimento& doc = cenario.Adiciona();
@@ -140,14 +149,62 @@ TEST(TFiscCTeDACTEClass, VisualizacaoEImpressora)
     cenario.dacte.ImprimirDACTe();
     EXPECT_EQ(janelas->previas, 1);
     EXPECT_EQ(janelas->copias, 3);
+    EXPECT_TRUE(janelas->dialogoAoImprimir);
+    EXPECT_EQ(janelas->status, QStringList({QStringLiteral("Gerando relatório, folha 1"), QString()}));
     EXPECT_TRUE(TextoPdf(previa).contains(QStringLiteral("TRANSPORTADORA TESTE LTDA")));
     EXPECT_TRUE(CodigosPdf(previa).contains(doc.NumID()));
+
+    cenario.dacte.PrintDialog = false;
+    cenario.dacte.ImprimirDACTe();
+    EXPECT_FALSE(janelas->dialogoAoImprimir);
 
     cenario.dacte.MostraPreview = false;
     cenario.dacte.MostraSetup = true;
     cenario.dacte.ImprimirDACTe();
     EXPECT_EQ(janelas->dialogos, 1);
-    EXPECT_EQ(janelas->previas, 1);
+    EXPECT_EQ(janelas->previas, 2);
+
+    janelas->status.clear();
+    cenario.dacte.MostraStatus = false;
+    cenario.dacte.ImprimirDACTePDF();
+    EXPECT_TRUE(janelas->status.isEmpty());
+    cenario.dacte.MostraStatus = true;
+    doc.CTe.compl_.xObs = QString(QStringLiteral("Linha de observação&lt;BR&gt;")).repeated(60);
+    cenario.dacte.ImprimirDACTePDF();
+    EXPECT_EQ(janelas->status, QStringList({QStringLiteral("Gerando relatório, folha 1"),
+                                            QStringLiteral("Gerando relatório, folha 2"), QString()}));
+}
+
+// With UsaSeparadorPathPDF each document's PDF, and its events' PDFs, go to the sub-folder of its
+// model and month; a name read from a document never leads the file out of the PDF folder.
+TEST(TFiscCTeDACTEClass, SubpastasENomesSeguros)
+{
+    CenarioImpressao cenario;
+    Conhecimento& cte = cenario.Adiciona();
+    Conhecimento& os = cenario.Adiciona(PreencheCTeOS);
+    cenario.dacte.UsaSeparadorPathPDF = true;
+    cenario.dacte.ImprimirDACTePDF();
+    const QString mes = QStringLiteral("20") + cte.NumID().mid(2, 4);
+    EXPECT_EQ(cte.NomeArqPDF, cenario.Pdf(QStringLiteral("CTe/%1/CTe/%2-cte.pdf").arg(mes, cte.NumID())));
+    EXPECT_EQ(os.NomeArqPDF, cenario.Pdf(QStringLiteral("CTeOS/%1/CTeOS/%2-cte.pdf").arg(mes, os.NumID())));
+    for (const Conhecimento* d : {&cte, &os})
+        EXPECT_TRUE(QFile::exists(d->NomeArqPDF)) << d->NomeArqPDF.toStdString();
+
+    eventos::TEventoCTe eventos;
+    eventos::TItemEvento& e = eventos.Add();
+    e.InfEvento.chCTe = cte.NumID();
+    e.InfEvento.tpEvento = eventos::TFiscTipoEvento::teCancelamento;
+    e.InfEvento.Id = QStringLiteral("ID110111") + cte.NumID() + QStringLiteral("01");
+    cenario.dacte.ImprimirEVENTOPDF(eventos);
+    EXPECT_EQ(QFileInfo(cenario.dacte.ArquivoPDF).path(), QFileInfo(cte.NomeArqPDF).path());
+
+    cenario.dacte.UsaSeparadorPathPDF = false;
+    Conhecimento& lido = cenario.fisc.Conhecimentos.Add();
+    lido.CTe = cte.CTe;
+    lido.CTe.infCTe.Id = QStringLiteral("CTe../../fora");
+    cenario.dacte.ImprimirDACTePDF(&lido);
+    EXPECT_EQ(cenario.dacte.ArquivoPDF, cenario.Pdf(QStringLiteral("fora-cte.pdf")));
+    EXPECT_TRUE(QFile::exists(cenario.dacte.ArquivoPDF));
 }
 
 TEST(TFiscCTeDACTEClass, Logo)

@@ -229,6 +229,25 @@ TEST(DACTe, RodoviarioComTodosOsBlocos)
     EXPECT_TRUE(codigos.contains(doc.CTe.infCTeSupl.qrCodCTe)) << codigos.join(u'|').toStdString();
 }
 
+// The stub carries the document's summary only when asked, on both papers.
+TEST(DACTe, ResumoNoCanhoto)
+{
+    const QString resumo =
+        QStringLiteral("EMISSÃO: 10/07/2026 - TOMADOR: TOMADOR OUTROS LTDA - VALOR TOTAL DA PRESTAÇÃO: R$ 1.500,50");
+    for (const auto papel : {impressao::TFiscTamanhoPapel::tpA4, impressao::TFiscTamanhoPapel::tpA5})
+        for (const bool exibe : {false, true}) {
+            SCOPED_TRACE(exibe);
+            CenarioImpressao cenario;
+            cenario.Adiciona(PreencheTodosOsBlocos);
+            cenario.dacte.TamanhoPapel = papel;
+            cenario.dacte.ExibeResumoCanhoto = exibe;
+            cenario.dacte.ImprimirDACTePDF();
+            const QString texto = Simplifica(TextoPagina(cenario.dacte.ArquivoPDF, 1));
+            EXPECT_EQ(texto.contains(resumo), exibe);
+            EXPECT_TRUE(texto.contains(QStringLiteral("DECLARO QUE RECEBI OS VOLUMES")));
+        }
+}
+
 // A key with letters in the issuer's positions still reads back from the barcode.
 TEST(DACTe, ChaveComCnpjAlfanumerico)
 {
