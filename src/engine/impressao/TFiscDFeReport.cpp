@@ -105,8 +105,8 @@ void TFiscDFeReport::Executa(Relatorio& relatorio, bool dialogoNaPrevia)
     impressora.setCopyCount(numCopias_);
     impressora.setPageLayout(layout(relatorio));
     if (MostraPreview) {
-        visualizador_->Visualizar(
-            impressora, [this, &relatorio](QPrinter& destino) { pinta(relatorio, destino); }, dialogoNaPrevia);
+        visualizador_->setDialogoAoImprimir(dialogoNaPrevia);
+        visualizador_->Visualizar(impressora, [this, &relatorio](QPrinter& destino) { pinta(relatorio, destino); });
         return;
     }
     if (MostraSetup && !visualizador_->ConfigurarImpressora(impressora))

@@ -14,10 +14,9 @@ namespace tarvo::impressao {
 VisualizadorQt::VisualizadorQt() = default;
 VisualizadorQt::~VisualizadorQt() = default;
 
-void VisualizadorQt::Visualizar(QPrinter& impressora, const std::function<void(QPrinter&)>& pinta,
-                                bool dialogoAoImprimir)
+void VisualizadorQt::Visualizar(QPrinter& impressora, const std::function<void(QPrinter&)>& pinta)
 {
-    if (dialogoAoImprimir) {
+    if (dialogoAoImprimir_) {
         QPrintPreviewDialog janela(&impressora);
         QObject::connect(&janela, &QPrintPreviewDialog::paintRequested, &janela,
                          [&pinta](QPrinter* destino) { pinta(*destino); });

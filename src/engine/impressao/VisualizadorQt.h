@@ -14,11 +14,13 @@ class VisualizadorQt : public Visualizador {
 public:
     VisualizadorQt();
     ~VisualizadorQt() override;
-    void Visualizar(QPrinter& impressora, const std::function<void(QPrinter&)>& pinta, bool dialogoAoImprimir) override;
+    void Visualizar(QPrinter& impressora, const std::function<void(QPrinter&)>& pinta) override;
+    void setDialogoAoImprimir(bool dialogo) override { dialogoAoImprimir_ = dialogo; }
     bool ConfigurarImpressora(QPrinter& impressora) override;
     void Status(const QString& mensagem) override;
 
 private:
+    bool dialogoAoImprimir_ = true;
     std::unique_ptr<QProgressDialog> status_;
 };
 

@@ -39,11 +39,10 @@ void segundoCTe(TCTe& c)
 class VisualizadorGravado : public Visualizador {
 public:
     explicit VisualizadorGravado(QString pdf) : pdf_(std::move(pdf)) {}
-    void Visualizar(QPrinter& impressora, const std::function<void(QPrinter&)>& pinta, bool dialogo) override
+    void Visualizar(QPrinter& impressora, const std::function<void(QPrinter&)>& pinta) override
     {
         ++previas;
         copias = impressora.copyCount();
-        dialogoAoImprimir = dialogo;
         impressora.setOutputFormat(QPrinter::PdfFormat);
         impressora.setOutputFileName(pdf_);
         pinta(impressora);
@@ -53,6 +52,7 @@ public:
         ++dialogos;
         return false;
     }
+    void setDialogoAoImprimir(bool dialogo) override { dialogoAoImprimir = dialogo; }
     void Status(const QString& mensagem) override { status << mensagem; }
     int previas = 0, dialogos = 0, copias = 0;
     bool dialogoAoImprimir = false;
