@@ -239,7 +239,7 @@ double LarguraConteudo(const Medidas& m, double largura)
 double AlturaFixa(const Medidas& m, const TCTe& cte)
 {
     const double tomador = alturaParticipante(m, m.compacto ? 2 : 3);
-    const double comuns = m.canhoto + m.cabecalho + m.campo + tomador + alturaComponentes(m, cte) +
+    const double comuns = m.canhoto + AlturaCabecalho(m, cte) + m.campo + tomador + alturaComponentes(m, cte) +
                           AlturaBloco(m, m.campo) + AlturaBloco(m, m.reservada) + m.rodape;
     if (cte.ide.mod == 67)
         return comuns + AlturaBloco(m, m.campo) * 2;

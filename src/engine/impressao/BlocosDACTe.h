@@ -56,6 +56,9 @@ QRectF Bloco(Pagina& p, const QRectF& r, const QString& titulo);
 // Height of a block whose contents take `conteudo`.
 double AlturaBloco(const Medidas& m, double conteudo);
 
+// Height of the header of the document's sheets (taller with the second barcode of FS-DA).
+double AlturaCabecalho(const Medidas& m, const cte::TCTe& cte);
+
 double Canhoto(Pagina& p, double y);
 double Cabecalho(Pagina& p, double y, int folha, int totalFolhas);
 void Rodape(Pagina& p);

@@ -27,7 +27,33 @@ QString rotuloProtocolo(const TCTe& c, const SituacaoDACTe& s)
         return QStringLiteral("PROTOCOLO DE HOMOLOGAÇÃO DE CANCELAMENTO");
     if (cStat == 110 || cStat == 301 || cStat == 302)
         return QStringLiteral("PROTOCOLO DE DENEGAÇÃO DE USO");
+    // Printed in EPEC before the authorization: the protocol is the event's.
+    if (c.ide.tpEmis == TFiscTipoEmissao::teDPEC && cStat != 100)
+        return QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DO EPEC");
     return QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO");
+}
+
+// Rows of the centre column below the bars of the key. In FS-DA the key gets the long caption of
+// the contingency model and the protocol gives way to the second barcode and its digits.
+struct LinhasCentrais {
+    double chave, barrasDados, dados, consulta, protocolo;
+};
+
+LinhasCentrais linhasCentrais(const Medidas& m, const TCTe& c)
+{
+    if (ImpressoEmFSDA(c))
+        return {m.compacto ? 6.5 : m.cabChave, m.cabBarras, m.cabChave, m.cabConsulta, 0};
+    return {m.cabChave, 0, 0, m.cabConsulta,
+            m.cabecalho - m.cabTitulo - m.campo - m.cabBarras - m.cabChave - m.cabConsulta};
+}
+
+// Bars 15 mm high whatever the paper, centred in the area.
+void barras(Folha& f, const QRectF& area, const QString& texto)
+{
+    constexpr double kAlturaBarras = 15;
+    f.caixa(area);
+    if (!texto.isEmpty())
+        DesenhaCode128(f, QRectF(area.x(), area.center().y() - kAlturaBarras / 2, area.width(), kAlturaBarras), texto);
 }
 
 void emitente(Pagina& p, const QRectF& r)
@@ -82,14 +108,14 @@ void destaque(Pagina& p, const QRectF& r, const QString& rotulo, const QString& 
         p.f.campo(r, rotulo, valor, pt, true, Qt::AlignHCenter);
 }
 
-void colunaEsquerda(Pagina& p, double y, double largura)
+void colunaEsquerda(Pagina& p, double y, double largura, double altura)
 {
     Folha& f = p.f;
     const Medidas& m = p.m;
     const TIde& ide = p.cte.ide;
     const double pt = m.ptValor - 0.5;
     const int linhas = modeloOS(p.cte) ? 2 : 3;
-    const double alturaEmitente = m.cabecalho - linhas * m.campo - (m.compacto ? 0 : 2);
+    const double alturaEmitente = altura - linhas * m.campo - (m.compacto ? 0 : 2);
     emitente(p, QRectF(0, y, largura, alturaEmitente));
     double linha = y + alturaEmitente;
     f.campo(QRectF(0, linha, largura / 2, m.campo), QStringLiteral("TIPO DO CT-e"), DescricaoTipoCTe(ide.tpCTe), pt,
@@ -105,7 +131,7 @@ void colunaEsquerda(Pagina& p, double y, double largura)
                 p.cte.infCTeNorm.infGlobalizado.xObs, pt - 0.5);
         linha += m.campo;
     }
-    f.campo(QRectF(0, linha, largura, y + m.cabecalho - linha),
+    f.campo(QRectF(0, linha, largura, y + altura - linha),
             QStringLiteral("CÓD. FISCAL DE OPERAÇÕES E PRESTAÇÕES - NAT. DA OPERAÇÃO"),
             QString::number(ide.CFOP) + QStringLiteral(" - ") + ide.natOp, pt);
 }
@@ -151,32 +177,46 @@ void colunaCentral(Pagina& p, double y, double x, double largura, int folha, int
         cx += largura * cel.largura;
     }
     linha += m.campo;
-    // Barcode of the key, bars 15 mm high whatever the paper, then the key itself.
-    constexpr double kAlturaBarras = 15;
-    const QRectF areaBarras(x, linha, largura, m.cabBarras);
-    f.caixa(areaBarras);
+    // Barcode of the key, then the key itself.
+    const LinhasCentrais l = linhasCentrais(m, c);
     const QString ch = chave(c);
-    if (!ch.isEmpty())
-        DesenhaCode128(f, QRectF(x, linha + (m.cabBarras - kAlturaBarras) / 2, largura, kAlturaBarras), ch);
+    barras(f, QRectF(x, linha, largura, m.cabBarras), ch);
     linha += m.cabBarras;
-    destaque(p, QRectF(x, linha, largura, m.cabChave), QStringLiteral("CHAVE DE ACESSO"), FormataChaveAcesso(ch),
-             m.ptDestaque + (m.compacto ? 0.5 : 0));
-    linha += m.cabChave;
+    const QRectF areaChave(x, linha, largura, l.chave);
+    const QString chaveFormatada = FormataChaveAcesso(ch);
+    const double ptChave = m.ptDestaque + (m.compacto ? 0.5 : 0);
+    if (l.barrasDados > 0)
+        f.campo(areaChave,
+                QStringLiteral("Chave de acesso para consulta de autenticidade no site www.cte.fazenda.gov.br ou da "
+                               "Sefaz Autorizadora"),
+                chaveFormatada, ptChave, true, Qt::AlignHCenter);
+    else
+        destaque(p, areaChave, QStringLiteral("CHAVE DE ACESSO"), chaveFormatada, ptChave);
+    linha += l.chave;
+    if (l.barrasDados > 0) {
+        const QString dados = DadosCTeFSDA(c);
+        barras(f, QRectF(x, linha, largura, l.barrasDados), dados);
+        linha += l.barrasDados;
+        destaque(p, QRectF(x, linha, largura, l.dados), QStringLiteral("DADOS DO CT-e"), FormataChaveAcesso(dados),
+                 ptChave);
+        linha += l.dados;
+    }
     // Variable fields: consultation (or the homologation notice) and the protocol.
-    const QRectF consulta(x, linha, largura, m.cabConsulta);
+    const QRectF consulta(x, linha, largura, l.consulta);
     f.caixa(consulta);
     const bool homologacao = c.ide.tpAmb == TFiscTipoAmbiente::taHomologacao;
     f.texto(consulta,
             homologacao ? kTextoHomologacao : QStringLiteral("Consulta em http://www.cte.fazenda.gov.br/portal"),
             m.ptValor - (homologacao ? 0 : 0.5), true, Qt::AlignCenter);
-    linha += m.cabConsulta;
+    linha += l.consulta;
+    if (l.protocolo <= 0)
+        return;
     const QString protocolo = !p.op.Protocolo.isEmpty()
                                   ? p.op.Protocolo
                                   : (c.procCTe.nProt.isEmpty() ? QString()
                                                                : c.procCTe.nProt + QStringLiteral(" - ") +
                                                                      FormataDataHora(c.procCTe.dhRecbto));
-    destaque(p, QRectF(x, linha, largura, y + m.cabecalho - linha), rotuloProtocolo(c, p.op.Situacao), protocolo,
-             m.ptDestaque);
+    destaque(p, QRectF(x, linha, largura, l.protocolo), rotuloProtocolo(c, p.op.Situacao), protocolo, m.ptDestaque);
 }
 
 }  // namespace
@@ -228,21 +268,28 @@ double Canhoto(Pagina& p, double y)
     return y + m.canhoto;
 }
 
+double AlturaCabecalho(const Medidas& m, const TCTe& cte)
+{
+    const LinhasCentrais l = linhasCentrais(m, cte);
+    return m.cabTitulo + m.campo + m.cabBarras + l.chave + l.barrasDados + l.dados + l.consulta + l.protocolo;
+}
+
 double Cabecalho(Pagina& p, double y, int folha, int totalFolhas)
 {
     Folha& f = p.f;
     const Medidas& m = p.m;
     const double w = f.largura();
+    const double altura = AlturaCabecalho(m, p.cte);
     const double esquerda = w * 0.31;
     const double central = w - esquerda - m.colunaQR;
-    colunaEsquerda(p, y, esquerda);
+    colunaEsquerda(p, y, esquerda, altura);
     colunaCentral(p, y, esquerda, central, folha, totalFolhas);
-    const QRectF qr(esquerda + central, y, m.colunaQR, m.cabecalho);
+    const QRectF qr(esquerda + central, y, m.colunaQR, altura);
     f.caixa(qr);
     if (!p.cte.infCTeSupl.qrCodCTe.isEmpty())
         DesenhaQRCode(f, QRectF(qr.center().x() - m.ladoQR / 2, qr.center().y() - m.ladoQR / 2, m.ladoQR, m.ladoQR),
                       p.cte.infCTeSupl.qrCodCTe);
-    return y + m.cabecalho;
+    return y + altura;
 }
 
 void Rodape(Pagina& p)

@@ -133,7 +133,7 @@ private:
 
     void continuacoes(QList<PlanoFolha>& folhas, QList<LinhaDocumento>& documentos, QStringList& linhas)
     {
-        const double livre = f_.altura() - m_.cabecalho - m_.rodape;
+        const double livre = f_.altura() - AlturaCabecalho(m_, cte_) - m_.rodape;
         while (!documentos.isEmpty() || !linhas.isEmpty()) {
             const qsizetype antes = documentos.size() + linhas.size();
             PlanoFolha folha;

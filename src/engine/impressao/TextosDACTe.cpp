@@ -1,6 +1,7 @@
 #include "engine/impressao/TextosDACTe.h"
 
 #include "engine/comum/DocumentoFiscal.h"
+#include "engine/comum/UnidadesFederacao.h"
 #include "engine/impressao/Formatacao.h"
 
 namespace tarvo::impressao {
@@ -185,6 +186,33 @@ Quantidades QuantidadesCarga(const TInfCarga& carga, int casas)
         }
     }
     return q;
+}
+
+bool ImpressoEmFSDA(const TCTe& c)
+{
+    const int cStat = c.procCTe.cStat;
+    return c.ide.tpEmis == TFiscTipoEmissao::teFSDA && cStat != 100 && cStat != 101 && cStat != 110;
+}
+
+QString DadosCTeFSDA(const TCTe& c)
+{
+    const bool temDestinatario = !c.dest.CNPJCPF.isEmpty() || !c.dest.xNome.isEmpty();
+    const TParticipante& parte = c.ide.mod == 67 ? c.toma : temDestinatario ? c.dest : c.rem;
+    const QString sigla = parte.ender.UF.trimmed().toUpper();
+    const bool exterior = sigla == QLatin1String("EX");
+    const int cUF = exterior ? 99 : uf::CodigoUF(sigla);
+    const QString id = exterior ? QString() : documento::LimpaDocumento(parte.CNPJCPF);
+    const TICMS& icms = c.imp.ICMS;
+    const bool proprio =
+        (icms.SituTrib == TCSTIcms::cst00 || icms.SituTrib == TCSTIcms::cst20 || icms.SituTrib == TCSTIcms::cst90) &&
+        icms.vICMS > 0;
+    const bool substituicao = icms.SituTrib == TCSTIcms::cst60 && icms.vICMSSTRet > 0;
+    const QString base = QStringLiteral("%1").arg(cUF, 2, 10, QLatin1Char('0')) + TipoEmissaoToStr(c.ide.tpEmis) +
+                         id.rightJustified(14, u'0') +
+                         QStringLiteral("%1").arg(qRound64(c.vPrest.vTPrest * 100), 14, 10, QLatin1Char('0')) +
+                         (proprio ? u'1' : u'2') + (substituicao ? u'1' : u'2') +
+                         c.ide.dhEmi.toString(QStringLiteral("dd"));
+    return base + QString::number(documento::DigitoModulo11(base));
 }
 
 }  // namespace tarvo::impressao

@@ -32,4 +32,12 @@ struct Quantidades {
 };
 Quantidades QuantidadesCarga(const cte::TInfCarga& carga, int casas);
 
+// A document issued in FS-DA contingency and not yet authorized: its DACTE carries the second
+// barcode "Dados do CT-e".
+bool ImpressoEmFSDA(const cte::TCTe& cte);
+// The 36 digits of "Dados do CT-e": UF code of the recipient (else the sender; the taker on
+// model 67; 99 abroad), emission form, its CNPJ or CPF (zeros abroad), the total of the service
+// in cents, 1/2 for own ICMS and for ICMS by substitution, day of emission, modulus-11 digit.
+QString DadosCTeFSDA(const cte::TCTe& cte);
+
 }  // namespace tarvo::impressao

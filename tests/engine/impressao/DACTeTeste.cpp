@@ -1,6 +1,7 @@
 #include "CenarioImpressao.h"
 #include "DocumentosExemplo.h"
 #include "FerramentasPdf.h"
+#include "engine/comum/DocumentoFiscal.h"
 #include "engine/impressao/Formatacao.h"
 #include "support/Ambiente.h"
 
@@ -246,6 +247,86 @@ TEST(DACTe, ResumoNoCanhoto)
             EXPECT_EQ(texto.contains(resumo), exibe);
             EXPECT_TRUE(texto.contains(QStringLiteral("DECLARO QUE RECEBI OS VOLUMES")));
         }
+}
+
+// FS-DA before authorization: the contingency caption of the key, the second barcode with the
+// recipient's data and its digits, on both papers. EPEC: the protocol is the event's.
+TEST(DACTe, Contingencias)
+{
+    // RJ, FS-DA, the recipient's CPF, R$ 1.500,50, own ICMS, no ICMS by substitution, day 10.
+    const QString base = QStringLiteral("33500012345678909000000001500501210");
+    const QString dados = base + QString::number(documento::DigitoModulo11(base));
+    for (const auto papel : {impressao::TFiscTamanhoPapel::tpA4, impressao::TFiscTamanhoPapel::tpA5}) {
+        SCOPED_TRACE(int(papel));
+        CenarioImpressao cenario;
+        Conhecimento& doc = cenario.Adiciona([](TCTe& c) {
+            PreencheCTeRodoviario(c);
+            c.ide.tpAmb = TFiscTipoAmbiente::taProducao;
+            c.ide.tpEmis = TFiscTipoEmissao::teFSDA;
+        });
+        cenario.dacte.TamanhoPapel = papel;
+        cenario.dacte.ImprimirDACTePDF();
+        const QString pdf = cenario.dacte.ArquivoPDF;
+        esperaTextos(TextoPagina(pdf, 1),
+                     {QStringLiteral("Chave de acesso para consulta de autenticidade no site www.cte.fazenda.gov.br "
+                                     "ou da Sefaz Autorizadora"),
+                      QStringLiteral("DADOS DO CT-e"), impressao::FormataChaveAcesso(dados)},
+                     {QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO")});
+        // On A5 the taller header may send the observations to the next sheet.
+        esperaTextos(TextoPdf(pdf),
+                     {QStringLiteral("DACTE em Contingência - Impresso em decorrência de problemas técnicos.")});
+        const QStringList codigos = CodigosPdf(pdf);
+        EXPECT_TRUE(codigos.contains(doc.NumID())) << codigos.join(u'|').toStdString();
+        EXPECT_TRUE(codigos.contains(dados)) << codigos.join(u'|').toStdString();
+        EXPECT_TRUE(codigos.contains(doc.CTe.infCTeSupl.qrCodCTe));
+    }
+
+    CenarioImpressao cenario;
+    cenario.Adiciona([](TCTe& c) {
+        PreencheCTeRodoviario(c);
+        c.ide.tpAmb = TFiscTipoAmbiente::taProducao;
+        c.ide.tpEmis = TFiscTipoEmissao::teDPEC;
+    });
+    cenario.dacte.EPECEnviado = true;
+    cenario.dacte.Protocolo = QStringLiteral("135260000077777");
+    cenario.dacte.ImprimirDACTePDF();
+    esperaTextos(TextoPdf(cenario.dacte.ArquivoPDF),
+                 {QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DO EPEC"), QStringLiteral("135260000077777"),
+                  QStringLiteral("EPEC regularmente recebida pela Receita Federal do Brasil")},
+                 {QStringLiteral("DADOS DO CT-e")});
+}
+
+// Components beyond the sixteen lines of the block make it grow, on both papers; none is lost
+// and none runs into the tax block.
+TEST(DACTe, ComponentesAlemDoBloco)
+{
+    for (const auto papel : {impressao::TFiscTamanhoPapel::tpA4, impressao::TFiscTamanhoPapel::tpA5}) {
+        SCOPED_TRACE(int(papel));
+        CenarioImpressao cenario;
+        cenario.Adiciona([](TCTe& c) {
+            PreencheCTeRodoviario(c);
+            c.vPrest.Comp.clear();
+            for (int i = 1; i <= 22; ++i)
+                c.vPrest.Comp << TComp{QStringLiteral("COMP%1").arg(i, 2, 10, QLatin1Char('0')), 10.0 + i};
+        });
+        cenario.dacte.TamanhoPapel = papel;
+        cenario.dacte.ImprimirDACTePDF();
+        const QList<Palavra> palavras = PalavrasPdf(cenario.dacte.ArquivoPDF);
+        double imposto = 0, baseComponentes = 0;
+        QStringList vistos;
+        for (const Palavra& p : palavras) {
+            if (p.texto == QStringLiteral("RELATIVAS"))
+                imposto = p.caixa.top();
+            if (p.texto.startsWith(QStringLiteral("COMP")) && p.texto.size() == 6) {
+                vistos << p.texto;
+                baseComponentes = std::max(baseComponentes, p.caixa.bottom());
+            }
+        }
+        EXPECT_EQ(vistos.size(), 22) << vistos.join(u' ').toStdString();
+        EXPECT_TRUE(vistos.contains(QStringLiteral("COMP22")));
+        EXPECT_LT(baseComponentes, imposto);
+        EXPECT_TRUE(Simplifica(TextoPdf(cenario.dacte.ArquivoPDF)).contains(QStringLiteral("32,00")));
+    }
 }
 
 // A key with letters in the issuer's positions still reads back from the barcode.
