@@ -14,9 +14,10 @@ struct Documento {
     teste::CenarioImpressao cenario;
 };
 
-void PdfEmMemoria(benchmark::State& estado)
+void PdfEmMemoria(benchmark::State& estado, impressao::TFiscTamanhoPapel papel)
 {
     Documento d;
+    d.cenario.dacte.TamanhoPapel = papel;
     for (auto _ : estado) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
@@ -34,7 +35,14 @@ void PdfEmArquivo(benchmark::State& estado)
 
 }  // namespace
 
-BENCHMARK(PdfEmMemoria)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(PdfEmMemoria, A4, impressao::TFiscTamanhoPapel::tpA4)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(PdfEmMemoria, A5, impressao::TFiscTamanhoPapel::tpA5)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(PdfEmArquivo)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // Fonts need a GUI application; no screen is needed.
