@@ -1,6 +1,7 @@
 #include "CenarioImpressao.h"
 #include "DocumentosExemplo.h"
 #include "FerramentasPdf.h"
+#include "engine/comum/ErroFiscal.h"
 #include "engine/impressao/ObservacoesDACTe.h"
 
 #include <gtest/gtest.h>
@@ -170,26 +171,50 @@ TEST(ObservacoesDACTe, ObservacoesLongasCrescemEncolhemESeguemNaFolhaSeguinte)
     EXPECT_LT(alturasDaLetra[1], alturasDaLetra[0]);
 }
 
-// Documents beyond the first sheet's room continue on the next one.
+// Documents beyond the first sheet's room continue on the next ones, on both papers, each
+// continuation sheet with the header and the key.
 TEST(ObservacoesDACTe, DocumentosAlemDaPrimeiraFolha)
 {
+    for (const auto papel : {TFiscTamanhoPapel::tpA4, TFiscTamanhoPapel::tpA5}) {
+        SCOPED_TRACE(int(papel));
+        CenarioImpressao cenario;
+        Conhecimento& doc = cenario.Adiciona([](TCTe& c) {
+            PreencheTodosOsBlocos(c);
+            for (int i = 1; i <= 60; ++i) {
+                TInfNF nf;
+                nf.mod = QStringLiteral("01");
+                nf.serie = QStringLiteral("7");
+                nf.nDoc = QStringLiteral("NF%1").arg(i, 3, 10, QLatin1Char('0'));
+                c.infCTeNorm.infDoc.infNF << nf;
+            }
+        });
+        cenario.dacte.TamanhoPapel = papel;
+        cenario.dacte.ImprimirDACTePDF();
+        const QString pdf = cenario.dacte.ArquivoPDF;
+        const int paginas = PaginasPdf(pdf);
+        EXPECT_EQ(paginas, 2);
+        const QString texto = TextoPdf(pdf);
+        for (int i = 1; i <= 60; ++i)
+            EXPECT_TRUE(texto.contains(QStringLiteral("7/NF%1").arg(i, 3, 10, QLatin1Char('0')))) << i;
+        EXPECT_TRUE(TextoPagina(pdf, 1).contains(QStringLiteral("(continua na folha seguinte)")));
+        const QString ultima = Simplifica(TextoPagina(pdf, paginas));
+        EXPECT_TRUE(ultima.contains(QStringLiteral("DOCUMENTOS ORIGINÁRIOS")));
+        EXPECT_TRUE(ultima.contains(QStringLiteral("%1/%1").arg(paginas)));
+        EXPECT_TRUE(CodigosPdf(pdf, paginas).contains(doc.NumID()));
+    }
+}
+
+// Margins that leave a continuation sheet no room for one line stop with a message instead of
+// adding sheets without end.
+TEST(ObservacoesDACTe, MargensSemEspaco)
+{
     CenarioImpressao cenario;
-    cenario.Adiciona([](TCTe& c) {
-        PreencheTodosOsBlocos(c);
-        for (int i = 1; i <= 60; ++i) {
-            TInfNF nf;
-            nf.mod = QStringLiteral("01");
-            nf.serie = QStringLiteral("7");
-            nf.nDoc = QStringLiteral("NF%1").arg(i, 3, 10, QLatin1Char('0'));
-            c.infCTeNorm.infDoc.infNF << nf;
-        }
-    });
-    cenario.dacte.ImprimirDACTePDF();
-    const QString pdf = cenario.dacte.ArquivoPDF;
-    ASSERT_EQ(PaginasPdf(pdf), 2);
-    const QString texto = TextoPdf(pdf);
-    for (int i = 1; i <= 60; ++i)
-        EXPECT_TRUE(texto.contains(QStringLiteral("7/NF%1").arg(i, 3, 10, QLatin1Char('0')))) << i;
-    EXPECT_TRUE(TextoPagina(pdf, 1).contains(QStringLiteral("(continua na folha seguinte)")));
-    EXPECT_TRUE(TextoPagina(pdf, 2).contains(QStringLiteral("DOCUMENTOS ORIGINÁRIOS")));
+    cenario.Adiciona();
+    cenario.dacte.MargemSuperior = cenario.dacte.MargemInferior = 120;
+    try {
+        cenario.dacte.ImprimirDACTePDF();
+        ADD_FAILURE() << "sem erro";
+    } catch (const EFiscException& e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("Erro ao gerar DACTE. As margens não deixam espaço para o documento"));
+    }
 }
