@@ -51,7 +51,7 @@ protected:
     {
         auto* combo = filho<QComboBox>(nome);
         combo->setCurrentIndex(indice);
-        emit combo->activated(indice);
+        Q_EMIT combo->activated(indice);
     }
 
     void clica(const char* nome) { QTest::mouseClick(filho<QAbstractButton>(nome), Qt::LeftButton); }
