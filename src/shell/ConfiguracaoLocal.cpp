@@ -10,6 +10,7 @@ namespace tarvo {
 namespace {
 const QString kArquivo = QStringLiteral("cnfquiral.ini");
 const QString kSecao = QStringLiteral("ConfiguracaoLocal");
+const QString kSenhaAdministradorPadrao = QStringLiteral("Mirabelo2#");
 }  // namespace
 
 ConfiguracaoLocal ConfiguracaoLocal::le(const QString& pastaAplicacao)
@@ -20,6 +21,9 @@ ConfiguracaoLocal ConfiguracaoLocal::le(const QString& pastaAplicacao)
     local.caminhoBanco = ini.le(kSecao, QStringLiteral("CaminhoBanco"));
     const QString ambiente = qEnvironmentVariable("TARVO_DB_SENHA");
     local.senhaBanco = ambiente.isEmpty() ? ini.le(kSecao, QStringLiteral("SenhaBanco")) : ambiente;
+    local.senhaAdministrador = ini.le(kSecao, QStringLiteral("SenhaAdministrador"));
+    if (local.senhaAdministrador.isEmpty())
+        local.senhaAdministrador = kSenhaAdministradorPadrao;
     return local;
 }
 

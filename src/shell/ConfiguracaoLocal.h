@@ -13,6 +13,9 @@ struct ConfiguracaoLocal {
     QString servidor;
     QString caminhoBanco;
     QString senhaBanco;
+    // Asked before a new company is registered: the key SenhaAdministrador, the installation's
+    // own password when the key is missing or empty.
+    QString senhaAdministrador;
 
     static ConfiguracaoLocal le(const QString& pastaAplicacao);
     void grava(const QString& pastaAplicacao) const;
