@@ -195,7 +195,7 @@ QList<Celula> referencias(const TCTe& c)
 
 const Medidas& MedidasDoPapel(TFiscTamanhoPapel papel)
 {
-    return papel == TFiscTamanhoPapel::tpA5 ? kA5 : kA4;
+    return papel == TFiscTamanhoPapel::tpA4 ? kA4 : kA5;
 }
 
 double LinhaDeCampos(Pagina& p, const QRectF& r, std::initializer_list<Celula> celulas, double pt)

@@ -12,7 +12,7 @@
 namespace tarvo::impressao::dacte {
 
 // Sizes (mm) and font sizes (pt) of one arrangement of the sheet. The A4 arrangement puts block
-// titles in grey bars above the blocks; the compact one (A5 landscape, half the height) puts
+// titles in grey bars above the blocks; the compact one (A5 landscape, or half an A4 sheet) puts
 // them in a cell at the left of each block, sets captions beside their values and joins a few
 // rows, keeping the order of the blocks and the bars of the key at their full height.
 struct Medidas {

@@ -175,56 +175,80 @@ QPageLayout::Orientation RelatorioDACTe::Orientacao() const
     return opcoes_.TamanhoPapel == TFiscTamanhoPapel::tpA5 ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
+namespace {
+
+// One sheet of the plan: the first with every block, the others with the header and what goes on.
+void pintaFolha(Pagina& p, const PlanoFolha& folha, int indice, int total, double ptObservacao, const QString& mensagem)
+{
+    const cte::TCTe& c = p.cte;
+    const bool os = c.ide.mod == 67;
+    const bool primeira = indice == 0;
+    double y = 0;
+    if (primeira)
+        y = Canhoto(p, y);
+    y = Cabecalho(p, y, indice + 1, total);
+    if (primeira) {
+        y = os ? PercursoOS(p, y) : Percurso(p, y);
+        if (!os)
+            y = Participantes(p, y);
+        y = dacte::Tomador(p, y, os ? c.toma : impressao::Tomador(c));
+        if (os)
+            y = Servico(p, y, folha.alturaServico);
+        if (!os)
+            y = Carga(p, y);
+        y = Componentes(p, y);
+        y = Imposto(p, y);
+    }
+    if (folha.alturaDocumentos > 0)
+        y = Documentos(p, y, folha.alturaDocumentos, folha.documentos);
+    if (primeira && !os)
+        y = Fluxo(p, y);
+    if (folha.alturaObservacoes > 0)
+        y = Observacoes(p, y, folha.alturaObservacoes, folha.observacoes, ptObservacao,
+                        primeira ? mensagem : QString());
+    if (primeira) {
+        if (os) {
+            y = Seguro(p, y);
+            y = ModalOS(p, y);
+        } else {
+            y = Modal(p, y);
+            y = Perigosos(p, y);
+            y = Referencias(p, y);
+        }
+        AreaReservada(p, y);
+    }
+    Rodape(p);
+}
+
+}  // namespace
+
 void RelatorioDACTe::Pinta(QPainter& painter, QSizeF areaMm, const std::function<void()>& novaFolha)
 {
     const Medidas& m = MedidasDoPapel(opcoes_.TamanhoPapel);
-    Folha f(painter, areaMm);
+    // Two copies on one A4 sheet: each half holds the A5 arrangement, a cut line between them.
+    const bool duasVias = opcoes_.TamanhoPapel == TFiscTamanhoPapel::tpA4_2vias;
+    constexpr double kCorte = 6;
+    const QSizeF areaVia = duasVias ? QSizeF(areaMm.width(), (areaMm.height() - kCorte) / 2) : areaMm;
+    Folha f(painter, areaVia);
     f.setPtRotulo(m.ptRotulo);
     Pagina p{f, cte_, opcoes_, m};
     const ObservacoesDACTe obs = MontaObservacoes(cte_, opcoes_.Situacao);
     Planejador planejador(f, m, cte_, obs);
     const QList<PlanoFolha> folhas = planejador.planeja();
-    const bool os = cte_.ide.mod == 67;
     const int total = int(folhas.size());
+    const QPointF segundaVia = f.emPixels(QRectF(0, areaVia.height() + kCorte, 0, 0)).topLeft();
     for (int i = 0; i < total; ++i) {
-        const PlanoFolha& folha = folhas[i];
         if (i > 0)
             novaFolha();
-        double y = 0;
-        if (i == 0)
-            y = Canhoto(p, y);
-        y = Cabecalho(p, y, i + 1, total);
-        if (i == 0) {
-            y = os ? PercursoOS(p, y) : Percurso(p, y);
-            if (!os)
-                y = Participantes(p, y);
-            y = dacte::Tomador(p, y, os ? cte_.toma : impressao::Tomador(cte_));
-            if (os)
-                y = Servico(p, y, folha.alturaServico);
-            if (!os)
-                y = Carga(p, y);
-            y = Componentes(p, y);
-            y = Imposto(p, y);
-        }
-        if (folha.alturaDocumentos > 0)
-            y = Documentos(p, y, folha.alturaDocumentos, folha.documentos);
-        if (i == 0 && !os)
-            y = Fluxo(p, y);
-        if (folha.alturaObservacoes > 0)
-            y = Observacoes(p, y, folha.alturaObservacoes, folha.observacoes, planejador.pt,
-                            i == 0 ? obs.mensagem : QString());
-        if (i == 0) {
-            if (os) {
-                y = Seguro(p, y);
-                y = ModalOS(p, y);
-            } else {
-                y = Modal(p, y);
-                y = Perigosos(p, y);
-                y = Referencias(p, y);
-            }
-            AreaReservada(p, y);
-        }
-        Rodape(p);
+        pintaFolha(p, folhas[i], i, total, planejador.pt, obs.mensagem);
+        if (!duasVias)
+            continue;
+        const double corte = areaVia.height() + kCorte / 2;
+        f.linha(QPointF(0, corte), QPointF(areaVia.width(), corte), true);
+        painter.save();
+        painter.translate(segundaVia);
+        pintaFolha(p, folhas[i], i, total, planejador.pt, obs.mensagem);
+        painter.restore();
     }
 }
 

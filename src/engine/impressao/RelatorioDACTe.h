@@ -9,6 +9,7 @@
 
 namespace tarvo::impressao {
 
+// A4 portrait; two copies of the A5 arrangement on one A4 portrait sheet; A5 landscape.
 enum class TFiscTamanhoPapel { tpA4, tpA4_2vias, tpA5 };
 
 // What the DACTE component hands to one printing of a document.

@@ -27,6 +27,15 @@ void esperaTextos(const QString& texto, const QStringList& presentes, const QStr
         EXPECT_FALSE(t.contains(a)) << "sobra: " << a.toStdString();
 }
 
+// The PDF holds one sheet of that size (mm).
+void esperaUmaFolha(const QString& pdf, double larguraMm, double alturaMm)
+{
+    const QSizeF pagina = TamanhoPaginaPdf(pdf);
+    EXPECT_NEAR(pagina.width(), larguraMm * 72 / 25.4, 1);
+    EXPECT_NEAR(pagina.height(), alturaMm * 72 / 25.4, 1);
+    EXPECT_EQ(PaginasPdf(pdf), 1);
+}
+
 // Height (mm) of the bars drawn above the printed key of the first sheet.
 double AlturaDasBarras(const QString& pdf, const QString& chave)
 {
@@ -230,6 +239,27 @@ TEST(DACTe, RodoviarioComTodosOsBlocos)
     EXPECT_TRUE(codigos.contains(doc.CTe.infCTeSupl.qrCodCTe)) << codigos.join(u'|').toStdString();
 }
 
+// Two copies on one A4 sheet: the A5 arrangement twice, each with its readable barcodes.
+TEST(DACTe, DuasViasNaFolhaA4)
+{
+    CenarioImpressao cenario;
+    Conhecimento& doc = cenario.Adiciona(PreencheTodosOsBlocos);
+    cenario.dacte.TamanhoPapel = impressao::TFiscTamanhoPapel::tpA4_2vias;
+    cenario.dacte.ImprimirDACTePDF();
+    const QString pdf = cenario.dacte.ArquivoPDF;
+    esperaUmaFolha(pdf, 210, 297);
+    const QString texto = Simplifica(TextoPdf(pdf));
+    EXPECT_EQ(texto.count(impressao::FormataChaveAcesso(doc.NumID())), 2);
+    EXPECT_EQ(texto.count(QStringLiteral("DECLARO QUE RECEBI OS VOLUMES")), 2);
+    const QSizeF pagina = TamanhoPaginaPdf(pdf);
+    const double meia = pagina.height() / 2;
+    for (const QRectF& via : {QRectF(0, 0, pagina.width(), meia), QRectF(0, meia, pagina.width(), meia)}) {
+        const QStringList codigos = CodigosPdf(pdf, 1, via);
+        EXPECT_TRUE(codigos.contains(doc.NumID())) << codigos.join(u'|').toStdString();
+        EXPECT_TRUE(codigos.contains(doc.CTe.infCTeSupl.qrCodCTe));
+    }
+}
+
 // The stub carries the document's summary only when asked, on both papers.
 TEST(DACTe, ResumoNoCanhoto)
 {
@@ -392,10 +422,7 @@ TEST(DACTe, A5Paisagem)
     cenario.dacte.TamanhoPapel = impressao::TFiscTamanhoPapel::tpA5;
     cenario.dacte.ImprimirDACTePDF();
     const QString pdf = cenario.dacte.ArquivoPDF;
-    const QSizeF pagina = TamanhoPaginaPdf(pdf);
-    EXPECT_NEAR(pagina.width(), 210 * 72 / 25.4, 1);
-    EXPECT_NEAR(pagina.height(), 148 * 72 / 25.4, 1);
-    EXPECT_EQ(PaginasPdf(pdf), 1);
+    esperaUmaFolha(pdf, 210, 148);
     esperaTextos(TextoPagina(pdf, 1), {QStringLiteral("DECLARO QUE RECEBI OS VOLUMES"),
                                        QStringLiteral("DACTE"),
                                        QStringLiteral("TRANSPORTADORA TESTE LTDA"),

@@ -69,14 +69,21 @@ namespace {
 
 constexpr int kDpi = 300;
 
-// The page rendered as a PNG file in the folder; returns its path.
-QString rasteriza(const QTemporaryDir& pasta, const QString& pdf, int pagina)
+// The page (or an area of it, in points) rendered as a PNG file in the folder; returns its path.
+QString rasteriza(const QTemporaryDir& pasta, const QString& pdf, int pagina, const QRectF& areaPt = {})
 {
     const QString n = QString::number(pagina);
     const QString prefixo = pasta.filePath(QStringLiteral("pagina"));
-    executa(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-f"), n, QStringLiteral("-l"), n,
-             QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefixo});
+    QStringList argumentos{
+        QStringLiteral("-r"),   QString::number(kDpi),        QStringLiteral("-f"), n, QStringLiteral("-l"), n,
+        QStringLiteral("-png"), QStringLiteral("-singlefile")};
+    if (!areaPt.isNull()) {
+        const QRect px = QRectF(areaPt.topLeft() * kDpi / 72, areaPt.size() * kDpi / 72).toRect();
+        argumentos << QStringLiteral("-x") << QString::number(px.x()) << QStringLiteral("-y") << QString::number(px.y())
+                   << QStringLiteral("-W") << QString::number(px.width()) << QStringLiteral("-H")
+                   << QString::number(px.height());
+    }
+    executa(QStringLiteral("pdftoppm"), argumentos << pdf << prefixo);
     return prefixo + QStringLiteral(".png");
 }
 
@@ -99,10 +106,10 @@ double AlturaBarrasMm(const QString& pdf, int pagina, const QRectF& areaPt)
     return maior * 25.4 / kDpi;
 }
 
-QStringList CodigosPdf(const QString& pdf, int pagina)
+QStringList CodigosPdf(const QString& pdf, int pagina, const QRectF& areaPt)
 {
     QTemporaryDir pasta;
-    const QString png = rasteriza(pasta, pdf, pagina);
+    const QString png = rasteriza(pasta, pdf, pagina, areaPt);
     QProcess zbar;
     zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png});
     zbar.waitForFinished(120000);

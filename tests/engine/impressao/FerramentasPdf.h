@@ -20,8 +20,9 @@ int PaginasPdf(const QString& pdf);
 int ImagensPdf(const QString& pdf);
 // Width and height of the first page in points.
 QSizeF TamanhoPaginaPdf(const QString& pdf);
-// The contents of every barcode and QR code zbarimg finds on a page rendered at 300 dpi.
-QStringList CodigosPdf(const QString& pdf, int pagina = 1);
+// The contents of every barcode and QR code zbarimg finds on a page rendered at 300 dpi, or in
+// an area of it (points from the page's top-left corner). zbarimg reports equal barcodes once.
+QStringList CodigosPdf(const QString& pdf, int pagina = 1, const QRectF& areaPt = {});
 
 // Longest vertical run (mm) of dark pixels inside the area (points from the page's top-left
 // corner) of a page rendered at 300 dpi: the height of the bars of a barcode drawn there.
