@@ -1,0 +1,87 @@
+#include "AmbienteCarta.h"
+
+#include "ApoioWebServices.h"
+#include "Pki.h"
+#include "engine/cte/FiscCTe.h"
+#include "engine/impressao/TFiscCTeDACTEClass.h"
+#include "engine/webservices/ServicosCTe.h"
+#include "shell/Contexto.h"
+#include "support/Ambiente.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvo::teste {
+
+namespace {
+
+const QString kCnpjEmpresa = QStringLiteral("11222333000181");
+
+}  // namespace
+
+AmbienteCarta::AmbienteCarta()
+{
+    home.executa(
+        QStringLiteral("UPDATE EMPRESA SET RAZAO_EMP = 'TRANSPORTADORA TESTE LTDA', CNPJ_EMP = '11222333000181', "
+                       "INSC_EMP = '111111111111', EST_EMP = 'SP', CODIGO_MUNICIPIO = '3550308' WHERE COD_EMP = 1"));
+    home.executa(QStringLiteral("UPDATE PARAMETROS_CTE SET SENHA = :senha, AMBIENTE = 1 WHERE COD_EMP = 1"),
+                 {{QStringLiteral("senha"), senhaPfx()}});
+    dm = std::make_unique<TDM>(home.pasta(), operador);
+    EXPECT_TRUE(dm->Cria());
+    Contexto& ctx = contexto();
+    ctx.vCodUsuario = 1;
+    ctx.vNomeUsuario = QStringLiteral("ADMIN");
+    ctx.vCodEmpresa = 1;
+    ctx.vCnpjEmpresa = kCnpjEmpresa;
+    ctx.vCnpjEmp = kCnpjEmpresa;
+    ctx.vUFEmpresa = QStringLiteral("SP");
+    dm->CarregaParametros(false);
+
+    cte::TFiscCTe& fisc = dm->CTe();
+    fisc.Configuracoes.Certificados.setArquivoPFX(ArquivoPki(QStringLiteral("empresa.pfx")));
+    fisc.SSL.ArquivoCA = ArquivoPki(QStringLiteral("ca.pem"));
+    fisc.Configuracoes.Arquivos.IniServicos = ServicosSimulador();
+    fisc.Configuracoes.WebServices.TimeOut = 20000;
+    dm->DACQR().setVisualizador(visualizador);
+}
+
+CteAutorizado AmbienteCarta::autoriza()
+{
+    cte::TFiscCTe& fisc = dm->CTe();
+    fisc.Conhecimentos.Clear();
+    cte::Conhecimento& doc = NovoCTe(fisc);
+    EXPECT_TRUE(dm->CTeServicos().Enviar(1));
+    CteAutorizado autorizado;
+    autorizado.chave = doc.NumID();
+    autorizado.arquivo = doc.NomeArq;
+    autorizado.cod = home.valor(QStringLiteral("SELECT COALESCE(MAX(COD), 0) + 1 FROM CTE WHERE COD_EMP = 1")).toInt();
+    home.executa(QStringLiteral("INSERT INTO CTE (COD, COD_EMP, MODELO, SERIE, NUMERO, DH_EMI, ENVIO_CHAVE, "
+                                "ENVIO_STATUS_TRANSMITIDA, ENVIO_STATUS_RECEBIDO) "
+                                "VALUES (:cod, 1, 0, :serie, :numero, :dh, :chave, 'S', 'S')"),
+                 {{QStringLiteral("cod"), autorizado.cod},
+                  {QStringLiteral("serie"), doc.CTe.ide.serie},
+                  {QStringLiteral("numero"), doc.CTe.ide.nCT},
+                  {QStringLiteral("dh"), QDateTime::currentDateTime()},
+                  {QStringLiteral("chave"), autorizado.chave}});
+    fisc.Conhecimentos.Clear();
+    return autorizado;
+}
+
+void AmbienteCarta::correcao(int cod, int seq, const QString& grupo, const QString& campo, const QString& valor,
+                             const QVariant& numero)
+{
+    home.executa(QStringLiteral("INSERT INTO CTE_CCE (COD, COD_EMP, SEQ, GRUPO, CAMPO, VALOR, NUMERO) "
+                                "VALUES (:cod, 1, :seq, :grupo, :campo, :valor, :numero)"),
+                 {{QStringLiteral("cod"), cod},
+                  {QStringLiteral("seq"), seq},
+                  {QStringLiteral("grupo"), grupo},
+                  {QStringLiteral("campo"), campo},
+                  {QStringLiteral("valor"), valor},
+                  {QStringLiteral("numero"), numero}});
+}
+
+QString AmbienteCarta::pastaEventos() const
+{
+    return contexto().vPastaCTeEventos;
+}
+
+}  // namespace tarvo::teste
