@@ -90,7 +90,7 @@ void participante(Pagina& p, const QRectF& r, const Linhas& linhas, bool vazio)
             const Item& item = linhas[l][i];
             // The party's name stands out a little.
             const double pt = l == 0 && i == 0 ? p.m.ptParticipante + 0.5 : p.m.ptParticipante;
-            f.rotuloValor({xi, y}, w * item.largura, item.rotulo, item.valor, pt);
+            f.rotuloValor({xi, y}, w * item.largura - 1, item.rotulo, item.valor, pt);
             xi += w * item.largura;
             if (vazio)
                 return;
