@@ -1,0 +1,455 @@
+#include "shell/principal/ui/TfrmMenu.h"
+
+#include "db/ErroBanco.h"
+#include "registers/ui/TfrmCadCfop.h"
+#include "registers/ui/TfrmCadCliente.h"
+#include "registers/ui/TfrmCadFuncionario.h"
+#include "registers/ui/TfrmCadVeiculo.h"
+#include "shell/Contexto.h"
+#include "shell/DM.h"
+#include "shell/InicioAplicacao.h"
+#include "shell/Interacao.h"
+#include "shell/principal/Atualizador.h"
+#include "shell/principal/ModulosHabilitados.h"
+#include "shell/principal/ui/ComandosPendentes.h"
+#include "shell/principal/ui/TfrmEncerrar.h"
+#include "shell/ui/TextoErro.h"
+#include "shell/ui/TfrmCadUsuario.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace tarvo::ui {
+
+namespace {
+
+const QString kAguardando = QStringLiteral(" Aguardando Conexão...");
+
+// A status-bar panel: its picture 5 pixels from the left edge, then the text in navy Arial.
+QLabel* criaPainel(QStatusBar* barra, int largura, QStyle::StandardPixmap figura, const char* nome)
+{
+    auto* painel = new QWidget(barra);
+    painel->setFixedWidth(largura);
+    auto* layout = new QHBoxLayout(painel);
+    layout->setContentsMargins(5, 0, 0, 0);
+    auto* imagem = new QLabel(painel);
+    imagem->setPixmap(barra->style()->standardIcon(figura).pixmap(16, 16));
+    layout->addWidget(imagem);
+    auto* texto = new QLabel(painel);
+    texto->setObjectName(QString::fromLatin1(nome));
+    texto->setFont(QFont(QStringLiteral("Arial")));
+    texto->setStyleSheet(QStringLiteral("color: navy;"));
+    layout->addWidget(texto, 1);
+    barra->addWidget(painel);
+    return texto;
+}
+
+}  // namespace
+
+TfrmMenu::TfrmMenu(TDM& dm, TListaMultiThread& trabalhadores, QWidget* parent)
+    : QMainWindow(parent),
+      m_dm(dm),
+      m_trabalhadores(trabalhadores),
+      m_area(new QMdiArea(this)),
+      m_inicia(new QTimer(this)),
+      m_atualizadados(new QTimer(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Menu Principal Emissor de CT-e"));
+    m_area->setObjectName(QStringLiteral("area"));
+    m_area->setViewMode(QMdiArea::TabbedView);
+    m_area->setTabsClosable(true);
+    m_area->setTabsMovable(true);
+    m_area->setDocumentMode(true);
+    setCentralWidget(m_area);
+
+    criaBarras();
+    criaBarraStatus();
+    ligaComandos();
+
+    m_inicia->setObjectName(QStringLiteral("inicia"));
+    m_inicia->setSingleShot(true);
+    m_inicia->setInterval(400);
+    connect(m_inicia, &QTimer::timeout, this, &TfrmMenu::inicia);
+    m_atualizadados->setObjectName(QStringLiteral("atualizadados"));
+    m_atualizadados->setSingleShot(true);
+    m_atualizadados->setInterval(5);
+    connect(m_atualizadados, &QTimer::timeout, this, &TfrmMenu::atualizadados);
+}
+
+TfrmMenu::~TfrmMenu() = default;
+
+QAction* TfrmMenu::criaAcao(const QString& texto, const char* nome, const QString& dica, QStyle::StandardPixmap figura)
+{
+    auto* a = new QAction(style()->standardIcon(figura), texto, this);
+    a->setObjectName(QString::fromLatin1(nome));
+    a->setToolTip(dica.isEmpty() ? texto : dica);
+    return a;
+}
+
+QAction* TfrmMenu::criaMenu(const QString& texto, const char* nome, QMenu* menu, QStyle::StandardPixmap figura)
+{
+    QAction* a = criaAcao(texto, nome, {}, figura);
+    a->setMenu(menu);
+    return a;
+}
+
+QMenu* TfrmMenu::menu(const char* nome)
+{
+    auto* m = new QMenu(this);
+    m->setObjectName(QString::fromLatin1(nome));
+    return m;
+}
+
+QAction* TfrmMenu::acao(const char* nome) const
+{
+    return findChild<QAction*>(QString::fromLatin1(nome));
+}
+
+void TfrmMenu::criaBarras()
+{
+    QMenu* gerais = menu("menuGerais");
+    gerais->addAction(QStringLiteral("CFOP"))->setObjectName(QStringLiteral("itemCfop"));
+    gerais->addAction(QStringLiteral("Backup/Restauração Banco"))->setObjectName(QStringLiteral("itemBackupBanco"));
+    gerais->addAction(QStringLiteral("Backup XML"))->setObjectName(QStringLiteral("itemBackupXml"));
+    gerais->addAction(QStringLiteral("Cadastro de Usuário"))->setObjectName(QStringLiteral("itemUsuarios"));
+    gerais->addAction(QStringLiteral("Integração Contábil"))->setObjectName(QStringLiteral("itemIntegracao"));
+
+    QMenu* relatorios = menu("menuRelatorios");
+    relatorios->addAction(QStringLiteral("Status CT-e por Período"))->setObjectName(QStringLiteral("itemStatusCte"));
+    relatorios->addAction(QStringLiteral("Status MDF-e por Período"))->setObjectName(QStringLiteral("itemStatusMdfe"));
+    relatorios->addAction(QStringLiteral("Status CTe-OS por Período"))
+        ->setObjectName(QStringLiteral("itemStatusCteOs"));
+    relatorios->addAction(QStringLiteral("Viagem"))->setObjectName(QStringLiteral("itemRelViagem"));
+    connect(relatorios, &QMenu::aboutToShow, this, &TfrmMenu::aoAbrirRelatorios);
+
+    QMenu* config = menu("menuConfig");
+    config->addAction(QStringLiteral("Configurações da empresa"))->setObjectName(QStringLiteral("itemConfigEmpresa"));
+    config->addAction(QStringLiteral("Configurações de email"))->setObjectName(QStringLiteral("itemConfigEmail"));
+    config->addSeparator();
+    config->addAction(QStringLiteral("Geração de SPED"))->setObjectName(QStringLiteral("itemSped"));
+    config->addSeparator();
+    config->addAction(QStringLiteral("Verificar se há atualização"))->setObjectName(QStringLiteral("itemAtualizacao"));
+
+    auto* primeira = addToolBar(QStringLiteral("Comandos"));
+    primeira->setObjectName(QStringLiteral("barraComandos"));
+    primeira->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    primeira->setMovable(false);
+    primeira->addAction(criaMenu(QStringLiteral("Gerais"), "acaoGerais", gerais, QStyle::SP_DirHomeIcon));
+    primeira->addSeparator();
+    primeira->addAction(criaAcao(QStringLiteral("Funcionários"), "acaoFuncionarios",
+                                 QStringLiteral("Cadastro de Funcionário"), QStyle::SP_FileDialogContentsView));
+    primeira->addAction(criaAcao(QStringLiteral("Clientes"), "acaoClientes", QStringLiteral("Cadastro de Cliente"),
+                                 QStyle::SP_FileDialogDetailedView));
+    primeira->addAction(criaAcao(QStringLiteral("Veículos"), "acaoVeiculos", QStringLiteral("Cadastro de Veículo"),
+                                 QStyle::SP_DriveHDIcon));
+    primeira->addAction(
+        criaAcao(QStringLiteral("Rotas"), "acaoRotas", QStringLiteral("Cadastro de Siglas"), QStyle::SP_DirIcon));
+    primeira->addAction(
+        criaAcao(QStringLiteral("Siglas"), "acaoSiglas", QStringLiteral("Criar Rotas"), QStyle::SP_DirLinkIcon));
+    primeira->addAction(criaAcao(QStringLiteral("CIOT"), "acaoCIOT", {}, QStyle::SP_DriveNetIcon));
+    primeira->addAction(
+        criaAcao(QStringLiteral("CTe"), "acaoCTe", QStringLiteral("Emitir CT-e"), QStyle::SP_FileDialogNewFolder));
+    primeira->addAction(criaAcao(QStringLiteral("CTe-OS"), "acaoCTeOS", {}, QStyle::SP_FileIcon));
+    primeira->addAction(
+        criaAcao(QStringLiteral("MDFe"), "acaoMDFe", QStringLiteral("Emitir MDF-e"), QStyle::SP_FileLinkIcon));
+    for (const char* oculto : {"acaoRotas", "acaoSiglas", "acaoCIOT"})
+        acao(oculto)->setVisible(false);
+    for (const char* modulo : {"acaoCTe", "acaoCTeOS", "acaoMDFe"})
+        acao(modulo)->setEnabled(false);
+
+    addToolBarBreak();
+    auto* segunda = addToolBar(QStringLiteral("Sistema"));
+    segunda->setObjectName(QStringLiteral("barraSistema"));
+    segunda->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    segunda->setMovable(false);
+    segunda->addAction(
+        criaAcao(QStringLiteral("Viagem"), "acaoViagem", QStringLiteral("Controle de Viagem"), QStyle::SP_ArrowRight));
+    segunda->addAction(
+        criaMenu(QStringLiteral("Relatórios"), "acaoRelatorios", relatorios, QStyle::SP_FileDialogInfoView));
+    segunda->addAction(criaMenu(QStringLiteral("Config"), "acaoConfig", config, QStyle::SP_ComputerIcon));
+    acao("acaoConfig")->setToolTip(QStringLiteral("Configurações"));
+    segunda->addSeparator();
+    segunda->addAction(criaAcao(QStringLiteral("Empresa"), "acaoEmpresa", QStringLiteral("Seleciona Empresa"),
+                                QStyle::SP_BrowserReload));
+    segunda->addAction(
+        criaAcao(QStringLiteral("Sair"), "acaoSair", QStringLiteral("Sair do sistema"), QStyle::SP_DialogCloseButton));
+
+    // The drop-down commands open their menu on a plain click.
+    for (QToolBar* barra : {primeira, segunda}) {
+        for (QAction* a : barra->actions()) {
+            if (a->menu())
+                qobject_cast<QToolButton*>(barra->widgetForAction(a))->setPopupMode(QToolButton::InstantPopup);
+        }
+    }
+}
+
+void TfrmMenu::criaBarraStatus()
+{
+    QStatusBar* barra = statusBar();
+    m_painelEmpresa = criaPainel(barra, 300, QStyle::SP_ComputerIcon, "painelEmpresa");
+    m_painelUsuario = criaPainel(barra, 250, QStyle::SP_DirHomeIcon, "painelUsuario");
+    criaPainel(barra, 50, QStyle::SP_DialogApplyButton, "painelImagem");
+    atualizaStatus();
+}
+
+// Every command of the window. The ones whose windows the program does not have yet say so
+// through pendente(); they are replaced here when those windows come.
+void TfrmMenu::ligaComandos()
+{
+    const auto liga = [this](const char* nome, auto&& comando) {
+        connect(acao(nome), &QAction::triggered, this,
+                [this, comando] { executaProtegido(m_dm.interacao(), tituloAplicacao(), comando); });
+    };
+    liga("acaoFuncionarios",
+         [this] { AbreJanela<TfrmCadFuncionario>([this] { return new TfrmCadFuncionario(m_dm); }); });
+    liga("acaoClientes",
+         [this] { AbreJanela<TfrmCadCliente>([this] { return new TfrmCadCliente(m_dm, m_trabalhadores); }); });
+    liga("acaoVeiculos", [this] { AbreJanela<TfrmCadVeiculo>([this] { return new TfrmCadVeiculo(m_dm); }); });
+    liga("itemCfop", [this] { AbreJanela<TfrmCadCfop>([this] { return new TfrmCadCfop(m_dm); }); });
+    liga("itemUsuarios",
+         [this] { AbreJanela<TfrmCadUsuario>([this] { return new TfrmCadUsuario(m_dm, m_dm.EnviaEmail()); }); });
+    liga("acaoEmpresa", [this] { trocaEmpresa(); });
+    liga("acaoSair", [this] { sair(); });
+    liga("itemAtualizacao", [this] { IniciaAtualizador(m_dm.pastaAplicacao()); });
+
+    pendente(acao("acaoRotas"), QStringLiteral("Cadastro de Siglas"));
+    pendente(acao("acaoSiglas"), QStringLiteral("Criar Rotas"));
+    pendente(acao("acaoCTe"), QStringLiteral("Emissão de CT-e"));
+    pendente(acao("acaoCTeOS"), QStringLiteral("Emissão de CT-e OS"));
+    pendente(acao("acaoMDFe"), QStringLiteral("Emissão de MDF-e"));
+    pendente(acao("acaoViagem"), QStringLiteral("Controle de Viagem"));
+    pendente(acao("itemBackupBanco"), QStringLiteral("Backup/Restauração Banco"));
+    pendente(acao("itemBackupXml"), QStringLiteral("Backup XML"));
+    pendente(acao("itemIntegracao"), QStringLiteral("Integração Contábil"));
+    pendente(acao("itemStatusCte"), QStringLiteral("Status CT-e por Período"));
+    pendente(acao("itemStatusMdfe"), QStringLiteral("Status MDF-e por Período"));
+    pendente(acao("itemStatusCteOs"), QStringLiteral("Status CTe-OS por Período"));
+    pendente(acao("itemRelViagem"), QStringLiteral("Relatório de Viagem"));
+    pendente(acao("itemConfigEmpresa"), QStringLiteral("Configurações da empresa"));
+    pendente(acao("itemConfigEmail"), QStringLiteral("Configurações de email"));
+    pendente(acao("itemSped"), QStringLiteral("Geração de SPED"));
+    selecaoEmpresa = [this] { JanelaNaoDisponivel(m_dm.interacao(), QStringLiteral("Selecionar Empresa")); };
+}
+
+void TfrmMenu::pendente(QAction* comando, const QString& janela)
+{
+    connect(comando, &QAction::triggered, this, [this, janela] { JanelaNaoDisponivel(m_dm.interacao(), janela); });
+}
+
+void TfrmMenu::adicionaFilha(QWidget* janela)
+{
+    QMdiSubWindow* sub = m_area->addSubWindow(janela);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that closes itself takes its tab with it.
+    connect(janela, &QObject::destroyed, sub, [sub] { sub->close(); });
+    janela->show();
+    m_area->setActiveSubWindow(sub);
+}
+
+void TfrmMenu::trazParaFrente(QWidget* janela)
+{
+    for (QMdiSubWindow* sub : m_area->subWindowList()) {
+        if (sub->widget() == janela)
+            m_area->setActiveSubWindow(sub);
+    }
+}
+
+// From the last to the first; false when one of them refused to close.
+bool TfrmMenu::fechaFilhas()
+{
+    const QList<QMdiSubWindow*> filhas = m_area->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = filhas.crbegin(); it != filhas.crend(); ++it) {
+        if (!(*it)->close())
+            return false;
+    }
+    return true;
+}
+
+void TfrmMenu::abreAtalhos()
+{
+    auto* atalhos = AbreJanela<TfrmAtalhos>([this] {
+        auto* nova = new TfrmAtalhos;
+        connect(nova, &TfrmAtalhos::escolhido, this, &TfrmMenu::aoEscolherAtalho);
+        return nova;
+    });
+    habilitaAtalhos(*atalhos);
+}
+
+// The module tiles follow their toolbar commands.
+void TfrmMenu::habilitaAtalhos(TfrmAtalhos& atalhos) const
+{
+    atalhos.habilita(TfrmAtalhos::Atalho::EmissaoCT, acao("acaoCTe")->isEnabled());
+    atalhos.habilita(TfrmAtalhos::Atalho::EmissaoMDF, acao("acaoMDFe")->isEnabled());
+    atalhos.habilita(TfrmAtalhos::Atalho::EmissaoCTOS, acao("acaoCTeOS")->isEnabled());
+}
+
+void TfrmMenu::aoEscolherAtalho(TfrmAtalhos::Atalho atalho)
+{
+    using A = TfrmAtalhos::Atalho;
+    switch (atalho) {
+        case A::Clientes:
+            return acao("acaoClientes")->trigger();
+        case A::Funcionarios:
+            return acao("acaoFuncionarios")->trigger();
+        case A::Veiculos:
+            return acao("acaoVeiculos")->trigger();
+        case A::Configuracoes:
+            return acao("itemConfigEmpresa")->trigger();
+        case A::EmissaoCT:
+            return abreModulo(&ModulosHabilitados::cte, acao("acaoCTe"));
+        case A::EmissaoMDF:
+            return abreModulo(&ModulosHabilitados::mdfe, acao("acaoMDFe"));
+        case A::EmissaoCTOS:
+            return abreModulo(&ModulosHabilitados::cteos, acao("acaoCTeOS"));
+        case A::Viagem:
+            return acao("acaoViagem")->trigger();
+    }
+}
+
+// The parameters are read again: another workstation may have changed them.
+void TfrmMenu::abreModulo(bool ModulosHabilitados::*modulo, QAction* comando)
+{
+    executaProtegido(m_dm.interacao(), tituloAplicacao(), [&] {
+        if (!(ModulosHabilitados::le(m_dm.Conec(), contexto().vCodEmpresa).*modulo)) {
+            m_dm.interacao().ExibeMensagem(QStringLiteral("Módulo não habilitado"), tituloAplicacao(),
+                                           QStringLiteral("INFO"));
+            return;
+        }
+        comando->trigger();
+    });
+}
+
+void TfrmMenu::AtualizaModulos()
+{
+    executaProtegido(m_dm.interacao(), tituloAplicacao(),
+                     [this] { aplicaModulos(ModulosHabilitados::le(m_dm.Conec(), contexto().vCodEmpresa)); });
+}
+
+void TfrmMenu::aplicaModulos(const ModulosHabilitados& modulos)
+{
+    acao("acaoCTe")->setEnabled(modulos.cte);
+    acao("acaoMDFe")->setEnabled(modulos.mdfe);
+    acao("acaoCTeOS")->setEnabled(modulos.cteos);
+    if (auto* atalhos = FormAberto<TfrmAtalhos>())
+        habilitaAtalhos(*atalhos);
+}
+
+void TfrmMenu::aoAbrirRelatorios()
+{
+    executaProtegido(m_dm.interacao(), tituloAplicacao(), [this] {
+        const ModulosHabilitados modulos = ModulosHabilitados::le(m_dm.Conec(), contexto().vCodEmpresa);
+        acao("itemStatusCte")->setVisible(modulos.cte);
+        acao("itemStatusMdfe")->setVisible(modulos.mdfe);
+        acao("itemStatusCteOs")->setVisible(modulos.cteos);
+    });
+}
+
+void TfrmMenu::atualizaStatus()
+{
+    const Contexto& ctx = contexto();
+    m_painelEmpresa->setText(ctx.vCodEmpresa ? QStringLiteral("%1 - %2").arg(ctx.vCodEmpresa).arg(ctx.vRazaoEmpresa)
+                                             : kAguardando);
+    m_painelUsuario->setText(
+        ctx.vCodUsuario ? QStringLiteral("%1 - %2 ( %3 )").arg(ctx.vCodUsuario).arg(ctx.vNomeUsuario, ctx.vNomeGrupo)
+                        : kAguardando);
+}
+
+void TfrmMenu::showEvent(QShowEvent* evento)
+{
+    QMainWindow::showEvent(evento);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    if (m_avisoCarregamento)
+        m_avisoCarregamento->close();
+    atualizaStatus();
+    abreAtalhos();
+    m_inicia->start();
+}
+
+void TfrmMenu::inicia()
+{
+    m_inicia->stop();
+    m_dm.CarregaParametros(false);
+    AtualizaModulos();
+    m_atualizadados->start();
+}
+
+void TfrmMenu::atualizadados()
+{
+    m_atualizadados->stop();
+    m_dm.AtualizaCatalogoCorrecao();
+}
+
+void TfrmMenu::trocaEmpresa()
+{
+    const int anterior = contexto().vCodEmpresa;
+    selecaoEmpresa();
+    atualizaStatus();
+    if (contexto().vCodEmpresa == anterior)
+        return;
+    fechaFilhas();
+    m_dm.CarregaParametros(false);
+    AtualizaModulos();
+}
+
+void TfrmMenu::sair()
+{
+    const int resposta = TfrmEncerrar::Pergunta(this);
+    if (resposta == TfrmEncerrar::Cancelar || !encerra(resposta))
+        return;
+    m_saindo = true;
+    close();
+    QCoreApplication::quit();
+}
+
+void TfrmMenu::closeEvent(QCloseEvent* evento)
+{
+    if (m_saindo) {
+        evento->accept();
+        return;
+    }
+    const int resposta = TfrmEncerrar::Pergunta(this);
+    if (resposta == TfrmEncerrar::Cancelar || !encerra(resposta)) {
+        evento->ignore();
+        return;
+    }
+    m_saindo = true;
+    evento->accept();
+}
+
+// The open windows close first (one may refuse: the program then stays); then the
+// connection ends.
+bool TfrmMenu::encerra(int resposta)
+{
+    if (resposta == TfrmEncerrar::BackupEFechar)
+        BackupAoSairNaoDisponivel(m_dm.interacao());
+    if (!fechaFilhas())
+        return false;
+    desconecta();
+    return true;
+}
+
+void TfrmMenu::desconecta()
+{
+    try {
+        for (db::Transacao* transacao : {&m_dm.TRPrinc(), &m_dm.TRPrinc2(), &m_dm.TRAux()}) {
+            if (transacao->ativa())
+                transacao->commit();
+        }
+        m_dm.Conec().desconecta();
+    } catch (const db::ErroBanco& erro) {
+        m_dm.interacao().ExibeMensagem(erro.mensagem(), tituloAplicacao(), QStringLiteral("ERRO"));
+    }
+}
+
+}  // namespace tarvo::ui

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "shell/principal/ui/TfrmAtalhos.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStyle>
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolBar;
+
+namespace tarvo {
+class TDM;
+class TListaMultiThread;
+struct ModulosHabilitados;
+}  // namespace tarvo
+
+namespace tarvo::ui {
+
+// The main window: a tabbed frame in which every register and issuing window opens, the
+// toolbar with the program's commands, the status bar with company and user, the "Atalhos"
+// tiles, the end of the start-up (parameters, then the seed script), the company change and
+// the exit.
+class TfrmMenu : public QMainWindow {
+    Q_OBJECT
+public:
+    TfrmMenu(TDM& dm, TListaMultiThread& trabalhadores, QWidget* parent = nullptr);
+    ~TfrmMenu() override;
+
+    // The company selection, shown modally by "Empresa"; it leaves the chosen company in the
+    // context.
+    std::function<void()> selecaoEmpresa;
+
+    // The login's loading notice, closed when this window first shows.
+    void defineAvisoCarregamento(QWidget* aviso) { m_avisoCarregamento = aviso; }
+
+    // The open child window of the class, or null.
+    template <typename Janela>
+    Janela* FormAberto() const
+    {
+        for (QMdiSubWindow* sub : m_area->subWindowList()) {
+            if (auto* janela = dynamic_cast<Janela*>(sub->widget()))
+                return janela;
+        }
+        return nullptr;
+    }
+
+    // Brings the open window of the class forward, or makes one with `cria` and shows it as a
+    // new tab.
+    template <typename Janela, typename Cria>
+    Janela* AbreJanela(Cria cria)
+    {
+        if (Janela* aberta = FormAberto<Janela>()) {
+            trazParaFrente(aberta);
+            return aberta;
+        }
+        Janela* nova = cria();
+        adicionaFilha(nova);
+        return nova;
+    }
+
+    QMdiArea* area() const { return m_area; }
+
+    // Enables the issuing commands and tiles by the company's parameters.
+    void AtualizaModulos();
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    QAction* criaAcao(const QString& texto, const char* nome, const QString& dica, QStyle::StandardPixmap figura);
+    QAction* criaMenu(const QString& texto, const char* nome, QMenu* menu, QStyle::StandardPixmap figura);
+    QMenu* menu(const char* nome);
+    QAction* acao(const char* nome) const;
+    void criaBarras();
+    void criaBarraStatus();
+    void ligaComandos();
+    void pendente(QAction* acao, const QString& janela);
+    void adicionaFilha(QWidget* janela);
+    void trazParaFrente(QWidget* janela);
+    bool fechaFilhas();
+    void abreAtalhos();
+    void habilitaAtalhos(TfrmAtalhos& atalhos) const;
+    void aoEscolherAtalho(TfrmAtalhos::Atalho atalho);
+    void abreModulo(bool ModulosHabilitados::*modulo, QAction* comando);
+    void aplicaModulos(const ModulosHabilitados& modulos);
+    void aoAbrirRelatorios();
+    void atualizaStatus();
+    void inicia();
+    void atualizadados();
+    void trocaEmpresa();
+    void sair();
+    bool encerra(int resposta);
+    void desconecta();
+
+    TDM& m_dm;
+    TListaMultiThread& m_trabalhadores;
+    QMdiArea* m_area;
+    QLabel* m_painelEmpresa;
+    QLabel* m_painelUsuario;
+    QTimer* m_inicia;
+    QTimer* m_atualizadados;
+    QPointer<QWidget> m_avisoCarregamento;
+    bool m_mostrada = false;
+    bool m_saindo = false;
+};
+
+}  // namespace tarvo::ui
