@@ -1,8 +1,10 @@
 #include "ComandoInit.h"
-#include "shell/Contexto.h"
 #include "shell/DM.h"
 #include "shell/InicioAplicacao.h"
 #include "shell/PastaAplicacao.h"
+#include "shell/TListaMultiThread.h"
+#include "shell/principal/EncerramentoPorSinal.h"
+#include "shell/principal/ui/TfrmMenu.h"
 #include "shell/ui/InteracaoJanela.h"
 #include "shell/ui/TfrmLogin.h"
 
@@ -26,12 +28,16 @@ bool haTela()
 #endif
 }
 
-int executaJanelas(const QString& pasta)
+// Login (with the company selection inside it), then the main window, whose message loop is
+// the program's.
+int executaJanelas(const QString& pasta, TListaMultiThread& trabalhadores)
 {
     ui::InteracaoJanela interacao;
     TDM dm(pasta, interacao);
     QPointer<QWidget> avisoCarregamento;
     const int saida = InicioAplicacao(dm).executa([&dm, &avisoCarregamento] {
+        // The database is attached by now, and with it the Firebird client's signal handlers.
+        EncerraPorSinal();
         ui::TfrmLogin login(dm);
         login.exec();
         avisoCarregamento = login.avisoCarregamento();
@@ -39,10 +45,14 @@ int executaJanelas(const QString& pasta)
     });
     if (saida >= 0)
         return saida;
-    // Until the main window exists the program ends after the login.
-    delete avisoCarregamento.data();
-    QTextStream(stdout) << "Usuário conectado: " << contexto().vNomeUsuario << "\n";
-    return 0;
+
+    auto* menu = new ui::TfrmMenu(dm, trabalhadores);
+    menu->defineAvisoCarregamento(avisoCarregamento);
+    menu->showMaximized();
+    const int retorno = QApplication::exec();
+    // Nothing of the workers outlives the data module.
+    trabalhadores.TerminarTodos();
+    return retorno;
 }
 
 }  // namespace
@@ -86,5 +96,6 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvo"));
-    return executaJanelas(pasta);
+    TListaMultiThread trabalhadores;
+    return executaJanelas(pasta, trabalhadores);
 }
