@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace tarvo::email {

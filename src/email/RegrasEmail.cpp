@@ -43,6 +43,15 @@ ConfiguracaoPadraoSmtp configuracaoPadraoSmtp(const QString& email)
     return padrao;
 }
 
+QString corpoHtmlEmail(const QString& mensagem)
+{
+    return QStringLiteral(
+               "<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n<meta "
+               "charset=\"UTF-8\">\r\n<title>E-Mail</title>\r\n"
+               "</head>\r\n<body>\r\n%1\r\n</body>\r\n</html>")
+        .arg(mensagem);
+}
+
 bool enderecoGmail(const QString& email)
 {
     return email.contains(QLatin1String("@gmail.com"), Qt::CaseInsensitive);

@@ -22,6 +22,9 @@ struct ConfiguracaoPadraoSmtp {
 
 ConfiguracaoPadraoSmtp configuracaoPadraoSmtp(const QString& email);
 
+// The HTML page a message text goes out in.
+QString corpoHtmlEmail(const QString& mensagem);
+
 // An address of Google's public mail ("@gmail.com").
 bool enderecoGmail(const QString& email);
 

@@ -1,0 +1,90 @@
+#include "email/EnvioEmail.h"
+
+#include "db/Consulta.h"
+#include "email/EnvioEmailExterno.h"
+#include "email/RegrasEmail.h"
+#include "engine/email/TFiscMail.h"
+#include "shell/Contexto.h"
+#include "shell/DM.h"
+#include "shell/Interacao.h"
+
+#include <QFileInfo>
+
+namespace tarvo::email {
+
+namespace {
+const QString kTitulo = QStringLiteral("Email CTe");
+}
+
+EnvioEmail::EnvioEmail(TDM& dm, EnvioEmailExterno& externo) : m_dm(dm), m_externo(externo) {}
+
+EmailDocumentos EnvioEmail::prepara(const QString& destinatario, const QStringList& anexos)
+{
+    m_dm.ConfigurarEmail();
+    const QVariantMap p = db::linhaUnica(
+        m_dm.Conec(), QStringLiteral("SELECT SMTP_ASSUNTO, SMTP_MEN FROM PARAMETROS WHERE COD_EMP = :COD_EMP"),
+        {{QStringLiteral("COD_EMP"), contexto().vCodEmpresa}});
+    EmailDocumentos email;
+    email.para = destinatario;
+    email.assunto = p.value(QStringLiteral("SMTP_ASSUNTO")).toString();
+    email.mensagem = p.value(QStringLiteral("SMTP_MEN")).toString();
+    email.anexos = anexos;
+    return email;
+}
+
+bool EnvioEmail::usaExterno() const
+{
+    const TFiscMail& mail = m_dm.EnviaEmail();
+    return usaEnvioExterno(mail.Mensagem.Remetente, mail.Servidor.Host);
+}
+
+void EnvioEmail::entregaExterno(const QString& destinatario, const QStringList& anexos)
+{
+    const TFiscMail& mail = m_dm.EnviaEmail();
+    m_externo.EnviaEmailExterno({mail.Servidor, mail.Mensagem.Remetente, mail.Mensagem.NomeRemetente}, destinatario,
+                                anexos, false);
+}
+
+void EnvioEmail::envia(const EmailDocumentos& email)
+{
+    m_dm.ConfigurarEmail();
+    if (usaExterno()) {
+        if (email.para.trimmed().isEmpty()) {
+            m_dm.interacao().ExibeMensagem(QStringLiteral("Preenchimento do destinatário Obrigatório !"), kTitulo,
+                                           QStringLiteral("INFO"));
+            return;
+        }
+        if (m_externo.garanteRemetente())
+            entregaExterno(email.para, email.anexos);
+        else
+            m_dm.interacao().ExibeMensagem(QStringLiteral("Arquivo Veltrano_Send_Email.exe não encontrado."), kTitulo,
+                                           QStringLiteral("INFO"));
+        return;
+    }
+    TFiscMail& mail = m_dm.EnviaEmail();
+    mail.Mensagem.Assunto = email.assunto;
+    mail.Mensagem.CorpoHtml = corpoHtmlEmail(email.mensagem);
+    mail.AdicionarDestinatario(email.para);
+    for (const QString& anexo : email.anexos)
+        if (email.enviarPdfs || !QFileInfo(anexo).suffix().toLower().contains(QLatin1String("pdf")))
+            mail.AdicionarAnexo(anexo);
+    mail.Enviar();
+}
+
+void EnvioEmail::EnviaDocumentos(const QString& destinatario, const QStringList& anexosExterno,
+                                 const QStringList& anexosComponente)
+{
+    m_dm.ConfigurarEmail();
+    if (usaExterno()) {
+        m_externo.garanteRemetente();
+        entregaExterno(destinatario, anexosExterno);
+        return;
+    }
+    TFiscMail& mail = m_dm.EnviaEmail();
+    mail.AdicionarDestinatario(destinatario);
+    for (const QString& anexo : anexosComponente)
+        mail.AdicionarAnexo(anexo);
+    mail.Enviar();
+}
+
+}  // namespace tarvo::email
