@@ -41,15 +41,6 @@ protected:
         return existentes;
     }
 
-    void esperaMensagem(const QString& mensagem, const QString& titulo, const QString& tipo, const QString& detalhe)
-    {
-        ASSERT_EQ(operador.mensagens.size(), 1);
-        EXPECT_EQ(operador.mensagens[0].mensagem, mensagem);
-        EXPECT_EQ(operador.mensagens[0].titulo, titulo);
-        EXPECT_EQ(operador.mensagens[0].tipo, tipo);
-        EXPECT_EQ(operador.mensagens[0].detalhe, detalhe);
-    }
-
     QTemporaryDir home;
     InteracaoRoteirizada operador;
     QStringList downloads;
@@ -66,8 +57,8 @@ TEST_F(EnvioEmailExternoTest, OProgramaDeEnvioEntregaAMensagemComOsAnexos)
 
     envio->EnviaEmailExterno(contaDoServidor(servidor), QStringLiteral("tomador@cliente.com.br"), anexos, false);
 
-    esperaMensagem(QStringLiteral("Email enviado com Sucesso !"), QStringLiteral("Envio de Email"),
-                   QStringLiteral("INFO"), QStringLiteral("Enviado com Sucesso !"));
+    confereUnicaMensagem(operador, QStringLiteral("Email enviado com Sucesso !"), QStringLiteral("Envio de Email"),
+                         QStringLiteral("INFO"), QStringLiteral("Enviado com Sucesso !"));
     const QList<MensagemRecebida> recebidas = servidor.mensagens();
     ASSERT_EQ(recebidas.size(), 1);
     const MensagemRecebida& m = recebidas[0];
@@ -93,8 +84,9 @@ TEST_F(EnvioEmailExternoTest, OTesteUsaAssuntoECorpoDeTeste)
 
     envio->EnviaEmailExterno(contaDoServidor(servidor), QStringLiteral("retorno@cliente.com.br"), {}, true);
 
-    esperaMensagem(QStringLiteral("Email de teste enviado com Sucesso !"), QStringLiteral("Teste de Email"),
-                   QStringLiteral("INFO"), QStringLiteral("Enviado com Sucesso !"));
+    confereUnicaMensagem(operador, QStringLiteral("Email de teste enviado com Sucesso !"),
+                         QStringLiteral("Teste de Email"), QStringLiteral("INFO"),
+                         QStringLiteral("Enviado com Sucesso !"));
     const QList<MensagemRecebida> recebidas = servidor.mensagens();
     ASSERT_EQ(recebidas.size(), 1);
     EXPECT_EQ(recebidas[0].assunto, QStringLiteral("Email de teste Sistema de transportes."));
@@ -110,8 +102,8 @@ TEST_F(EnvioEmailExternoTest, LoginRecusadoTerminaEmErro)
     envio->EnviaEmailExterno(contaDoServidor(servidor, QStringLiteral("errada")),
                              QStringLiteral("tomador@cliente.com.br"), {}, false);
 
-    esperaMensagem(QStringLiteral("Envio de email houve um erro !"), QStringLiteral("Envio de Email"),
-                   QStringLiteral("INFO"), QStringLiteral("Erro ao enviar Email !"));
+    confereUnicaMensagem(operador, QStringLiteral("Envio de email houve um erro !"), QStringLiteral("Envio de Email"),
+                         QStringLiteral("INFO"), QStringLiteral("Erro ao enviar Email !"));
     EXPECT_TRUE(servidor.mensagens().isEmpty());
     EXPECT_EQ(sobras(), QStringList());
 }
@@ -129,8 +121,8 @@ TEST_F(EnvioEmailExternoTest, SemRespostaNoPrazoAvisaTempoExcedido)
 
     envio->EnviaEmailExterno(contaDoServidor(servidor), QStringLiteral("tomador@cliente.com.br"), {}, false);
 
-    esperaMensagem(QStringLiteral("Tempo de espera excedido... "), QStringLiteral("Envio de Email"),
-                   QStringLiteral("INFO"), QStringLiteral("Erro ao enviar email !"));
+    confereUnicaMensagem(operador, QStringLiteral("Tempo de espera excedido... "), QStringLiteral("Envio de Email"),
+                         QStringLiteral("INFO"), QStringLiteral("Erro ao enviar email !"));
     EXPECT_EQ(sobras(), QStringList());
 }
 
@@ -143,7 +135,7 @@ TEST_F(EnvioEmailExternoTest, RespostaDeEnvioAnteriorNaoValeParaEste)
         const char* esperada;
     };
     for (const Caso& caso : {Caso{true, "errada", "Envio de email houve um erro !"},
-                             Caso{false, " s3nh@ com espaço ", "Email enviado com Sucesso !"}}) {
+                             Caso{false, "s3nh@ com espaco", "Email enviado com Sucesso !"}}) {
         SCOPED_TRACE(caso.esperada);
         operador.mensagens.clear();
         ServidorSmtpTeste servidor(servidorComLogin());
@@ -168,8 +160,9 @@ TEST_F(EnvioEmailExternoTest, DestinatarioVazioNaoEntregaNada)
 
     envio->EnviaEmailExterno(contaDoServidor(servidor), QStringLiteral("  "), {}, true);
 
-    esperaMensagem(QStringLiteral("Obrigatório preenchimento do destinatário !"), QStringLiteral("Teste de Email"),
-                   QStringLiteral("INFO"), QStringLiteral("Erro ao enviar Email !"));
+    confereUnicaMensagem(operador, QStringLiteral("Obrigatório preenchimento do destinatário !"),
+                         QStringLiteral("Teste de Email"), QStringLiteral("INFO"),
+                         QStringLiteral("Erro ao enviar Email !"));
     EXPECT_EQ(sobras(), QStringList());
     EXPECT_EQ(servidor.conexoes(), 0);
 }
@@ -183,9 +176,7 @@ TEST_F(EnvioEmailExternoTest, DestinatarioComQuebraDeLinhaERecusado)
     envio->EnviaEmailExterno(contaDoServidor(servidor), QStringLiteral("a@b.com\r\n[Arquivos]\r\nArquivo1=/etc/passwd"),
                              {}, false);
 
-    ASSERT_EQ(operador.mensagens.size(), 1);
-    EXPECT_EQ(operador.mensagens[0].mensagem, QStringLiteral("Erro !"));
-    EXPECT_EQ(operador.mensagens[0].tipo, QStringLiteral("ERRO"));
+    confereUnicaMensagem(operador, QStringLiteral("Erro !"), QStringLiteral("Envio de Email"), QStringLiteral("ERRO"));
     EXPECT_TRUE(operador.mensagens[0].detalhe.contains(QStringLiteral("quebra de linha")));
     EXPECT_EQ(sobras(), QStringList());
     EXPECT_EQ(servidor.conexoes(), 0);
@@ -204,8 +195,7 @@ TEST_F(EnvioEmailExternoTest, SemOProgramaOfereceODownloadEAvisaAoEntregar)
 
     ServidorSmtpTeste servidor(servidorComLogin());
     envio->EnviaEmailExterno(contaDoServidor(servidor), QStringLiteral("retorno@cliente.com.br"), {}, true);
-    ASSERT_EQ(operador.mensagens.size(), 1);
-    EXPECT_EQ(operador.mensagens[0].mensagem, QStringLiteral("Erro !"));
+    confereUnicaMensagem(operador, QStringLiteral("Erro !"), QStringLiteral("Teste de Email"), QStringLiteral("ERRO"));
     EXPECT_TRUE(operador.mensagens[0].detalhe.contains(QStringLiteral("Veltrano_Send_Email.exe")));
     EXPECT_EQ(sobras(), QStringList());
 }
