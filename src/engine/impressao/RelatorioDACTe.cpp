@@ -100,8 +100,12 @@ public:
             linhas.clear();
         } else {
             // Observations first, as far as one line of documents leaves room; documents take the rest.
+            // When that leaves the observations less than their least height, they keep it (the mark
+            // stays on the first sheet) and the documents go on the next.
             const double minimoDocs = os ? 0 : AlturaDocumentos(m_, 1);
             primeira.alturaObservacoes = std::min(precisaObs, livre - minimoDocs);
+            if (primeira.alturaObservacoes < minimoObs)
+                primeira.alturaObservacoes = std::min(minimoObs, livre);
             if (primeira.alturaObservacoes < alturaObservacoes(1))
                 primeira.alturaObservacoes = 0;
             else

@@ -300,9 +300,10 @@ TEST(DACTe, Contingencias)
         esperaTextos(TextoPagina(pdf, 1),
                      {QStringLiteral("Chave de acesso para consulta de autenticidade no site www.cte.fazenda.gov.br "
                                      "ou da Sefaz Autorizadora"),
-                      QStringLiteral("DADOS DO CT-e"), impressao::FormataChaveAcesso(dados)},
+                      QStringLiteral("DADOS DO CT-e"), impressao::FormataChaveAcesso(dados),
+                      QStringLiteral("CT-e NÃO ENVIADO, SEM VALOR FISCAL")},
                      {QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO")});
-        // On A5 the taller header may send the observations to the next sheet.
+        // On A5 the taller header may send the documents and the rest of the observations on.
         esperaTextos(TextoPdf(pdf),
                      {QStringLiteral("DACTE em Contingência - Impresso em decorrência de problemas técnicos.")});
         const QStringList codigos = CodigosPdf(pdf);
