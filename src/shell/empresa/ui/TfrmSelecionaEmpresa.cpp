@@ -55,6 +55,9 @@ TfrmSelecionaEmpresa::TfrmSelecionaEmpresa(TDM& dm, QWidget* parent)
         QStringLiteral("QTableWidget { background: white; alternate-background-color: #ececec; }"));
     gradeEmpresas->verticalHeader()->hide();
     gradeEmpresas->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    const int caractere = fontMetrics().averageCharWidth();
+    gradeEmpresas->setColumnWidth(0, 8 * caractere);
+    gradeEmpresas->setColumnWidth(2, 18 * caractere);
     gradeEmpresas->installEventFilter(this);
 
     auto* botoes = new QHBoxLayout;
