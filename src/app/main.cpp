@@ -3,6 +3,7 @@
 #include "shell/InicioAplicacao.h"
 #include "shell/PastaAplicacao.h"
 #include "shell/TListaMultiThread.h"
+#include "shell/empresa/ui/TfrmSelecionaEmpresa.h"
 #include "shell/principal/EncerramentoPorSinal.h"
 #include "shell/principal/ui/TfrmMenu.h"
 #include "shell/ui/InteracaoJanela.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QPointer>
+#include <QScreen>
 #include <QTextStream>
 
 using namespace tarvo;
@@ -39,6 +41,7 @@ int executaJanelas(const QString& pasta, TListaMultiThread& trabalhadores)
         // The database is attached by now, and with it the Firebird client's signal handlers.
         EncerraPorSinal();
         ui::TfrmLogin login(dm);
+        login.selecionaEmpresa = [&dm, &login] { return ui::SelecionaEmpresa(dm, &login); };
         login.exec();
         avisoCarregamento = login.avisoCarregamento();
         return !login.fechaTudo();
@@ -48,6 +51,8 @@ int executaJanelas(const QString& pasta, TListaMultiThread& trabalhadores)
 
     auto* menu = new ui::TfrmMenu(dm, trabalhadores);
     menu->defineAvisoCarregamento(avisoCarregamento);
+    // Without a window manager maximising does nothing: the screen's size is set beforehand.
+    menu->setGeometry(menu->screen()->availableGeometry());
     menu->showMaximized();
     const int retorno = QApplication::exec();
     // Nothing of the workers outlives the data module.

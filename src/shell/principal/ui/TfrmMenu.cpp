@@ -9,6 +9,8 @@
 #include "shell/DM.h"
 #include "shell/InicioAplicacao.h"
 #include "shell/Interacao.h"
+#include "shell/empresa/ui/TfrmAssistenteEmpresa.h"
+#include "shell/empresa/ui/TfrmSelecionaEmpresa.h"
 #include "shell/principal/Atualizador.h"
 #include "shell/principal/ModulosHabilitados.h"
 #include "shell/principal/ui/ComandosPendentes.h"
@@ -220,6 +222,7 @@ void TfrmMenu::ligaComandos()
     liga("acaoEmpresa", [this] { trocaEmpresa(); });
     liga("acaoSair", [this] { sair(); });
     liga("itemAtualizacao", [this] { IniciaAtualizador(m_dm.pastaAplicacao()); });
+    liga("itemConfigEmpresa", [this] { configuraEmpresa(); });
 
     pendente(acao("acaoRotas"), QStringLiteral("Cadastro de Siglas"));
     pendente(acao("acaoSiglas"), QStringLiteral("Criar Rotas"));
@@ -234,10 +237,9 @@ void TfrmMenu::ligaComandos()
     pendente(acao("itemStatusMdfe"), QStringLiteral("Status MDF-e por Período"));
     pendente(acao("itemStatusCteOs"), QStringLiteral("Status CTe-OS por Período"));
     pendente(acao("itemRelViagem"), QStringLiteral("Relatório de Viagem"));
-    pendente(acao("itemConfigEmpresa"), QStringLiteral("Configurações da empresa"));
     pendente(acao("itemConfigEmail"), QStringLiteral("Configurações de email"));
     pendente(acao("itemSped"), QStringLiteral("Geração de SPED"));
-    selecaoEmpresa = [this] { JanelaNaoDisponivel(m_dm.interacao(), QStringLiteral("Selecionar Empresa")); };
+    selecaoEmpresa = [this] { SelecionaEmpresa(m_dm, this); };
 }
 
 void TfrmMenu::pendente(QAction* comando, const QString& janela)
@@ -398,6 +400,14 @@ void TfrmMenu::trocaEmpresa()
     if (contexto().vCodEmpresa == anterior)
         return;
     fechaFilhas();
+    m_dm.CarregaParametros(false);
+    AtualizaModulos();
+}
+
+// The numbering may have changed in the wizard: the modules follow it.
+void TfrmMenu::configuraEmpresa()
+{
+    EditarEmpresa(m_dm, contexto().vCodEmpresa, this);
     m_dm.CarregaParametros(false);
     AtualizaModulos();
 }

@@ -95,6 +95,7 @@ private:
     void inicia();
     void atualizadados();
     void trocaEmpresa();
+    void configuraEmpresa();
     void sair();
     bool encerra(int resposta);
     void desconecta();
