@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tarvo {
 
@@ -18,6 +19,13 @@ public:
     // the operator gives up.
     virtual QString EscolheArquivo(const QString& titulo, const QString& filtro, bool salvar = false,
                                    const QString& inicial = {}) = 0;
+
+    // Several files to read; empty when the operator gives up.
+    virtual QStringList EscolheArquivos(const QString& titulo, const QString& filtro)
+    {
+        const QString arquivo = EscolheArquivo(titulo, filtro);
+        return arquivo.isEmpty() ? QStringList() : QStringList{arquivo};
+    }
 
     // A folder; empty when the operator gives up.
     virtual QString EscolhePasta(const QString& titulo, const QString& inicial = {}) = 0;

@@ -31,6 +31,10 @@ public:
     {
         return arquivos.isEmpty() ? QString() : arquivos.takeFirst();
     }
+    QStringList EscolheArquivos(const QString&, const QString&) override
+    {
+        return conjuntosArquivos.isEmpty() ? QStringList() : conjuntosArquivos.takeFirst();
+    }
     QString EscolhePasta(const QString&, const QString& = {}) override
     {
         return pastas.isEmpty() ? QString() : pastas.takeFirst();
@@ -40,6 +44,7 @@ public:
     QList<Mensagem> mensagens;
     QList<bool> respostas;
     QStringList arquivos;
+    QList<QStringList> conjuntosArquivos;
     QStringList pastas;
     QStringList senhas;
 };

@@ -22,6 +22,11 @@ QString InteracaoJanela::EscolheArquivo(const QString& titulo, const QString& fi
                   : QFileDialog::getOpenFileName(pai, titulo, inicial, filtro);
 }
 
+QStringList InteracaoJanela::EscolheArquivos(const QString& titulo, const QString& filtro)
+{
+    return QFileDialog::getOpenFileNames(m_janela ? m_janela : QApplication::activeWindow(), titulo, {}, filtro);
+}
+
 QString InteracaoJanela::EscolhePasta(const QString& titulo, const QString& inicial)
 {
     return QFileDialog::getExistingDirectory(m_janela ? m_janela : QApplication::activeWindow(), titulo, inicial);

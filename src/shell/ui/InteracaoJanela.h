@@ -17,6 +17,7 @@ public:
                        const QString& detalhe = {}) override;
     QString EscolheArquivo(const QString& titulo, const QString& filtro, bool salvar = false,
                            const QString& inicial = {}) override;
+    QStringList EscolheArquivos(const QString& titulo, const QString& filtro) override;
     QString EscolhePasta(const QString& titulo, const QString& inicial = {}) override;
     QString PedeSenha() override;
 

@@ -112,7 +112,7 @@ void TfrmCadNovo::ligaAcoes()
     connect(Localizar, &QLineEdit::textEdited, this,
             [this](const QString& texto) { VisualizaConsulta->buscaFina(texto); });
     connect(VisualizaConsulta, &QAbstractItemView::doubleClicked, this, [this] {
-        if (temRegistroAtual())
+        if (temRegistroAtual() && permiteAbrir())
             mostraManutencao();
     });
     connect(VisualizaConsulta, &GradeConsulta::falhou, this,
@@ -277,7 +277,7 @@ void TfrmCadNovo::aoNovo()
 
 void TfrmCadNovo::aoAlterar()
 {
-    if (!temRegistroAtual())
+    if (!temRegistroAtual() || !permiteAlterar())
         return;
     mostraManutencao();
     m_dados->edita();
@@ -294,6 +294,8 @@ void TfrmCadNovo::aoExcluir()
         mostraSemPermissao();
         return;
     }
+    if (!inserindo && !permiteExcluir())
+        return;
     if (!m_interacao.ExibeMensagem(QStringLiteral("Tem certeza que deseja excluir este registro?"),
                                    QStringLiteral("Quorvia"), QStringLiteral("PERGUNTA")))
         return;

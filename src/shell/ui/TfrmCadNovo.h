@@ -56,6 +56,11 @@ protected:
     // defineConsulta with the search column like padraoFiltro().
     virtual void Filtrar();
     QString padraoFiltro() const;
+    // Refusals of a descendant for the current row (after telling the operator why): changing
+    // it, deleting it, and opening it from the list by double click.
+    virtual bool permiteAlterar() { return true; }
+    virtual bool permiteExcluir() { return true; }
+    virtual bool permiteAbrir() { return true; }
 
     QWidget* paginaManutencao() const { return m_manutencao; }
     VinculoCampos& vinculo() { return *m_vinculo; }
