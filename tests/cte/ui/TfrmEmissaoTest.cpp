@@ -1,0 +1,192 @@
+#include "cte/ui/TfrmEmissao.h"
+#include "db/DataSet.h"
+#include "shell/Contexto.h"
+#include "shell/TListaMultiThread.h"
+#include "shell/login/JanelaComBanco.h"
+#include "shell/ui/GradeConsulta.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QImage>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace tarvo;
+
+namespace {
+
+class TfrmEmissaoTest : public teste::JanelaComBanco<ui::TfrmEmissao> {
+protected:
+    void SetUp() override
+    {
+        JanelaComBanco::SetUp();
+        contexto().vCodEmpresa = 1;
+        contexto().vTipoEmpresa = 3;
+    }
+
+    void abreJanela() { abre(trabalhadores); }
+
+    db::DataSet& cte() { return janela->cadastro().cte(); }
+
+    void insereCte(int cod, const QString& colunas = {}, const QString& valores = {})
+    {
+        home.executa(QStringLiteral("INSERT INTO CTE (COD, COD_EMP, MODELO%1) VALUES (%2, 1, 0%3)")
+                         .arg(colunas.isEmpty() ? QString() : QStringLiteral(", ") + colunas)
+                         .arg(cod)
+                         .arg(valores.isEmpty() ? QString() : QStringLiteral(", ") + valores));
+    }
+
+    // Fills and accepts the next modal dialog.
+    void respondeDialogo(const std::function<void(QDialog*)>& preenche)
+    {
+        QTimer::singleShot(0, [preenche] {
+            auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogo, nullptr);
+            preenche(dialogo);
+            dialogo->accept();
+        });
+    }
+
+    // The non-white columns of a status cell drawn on white.
+    QString colunasPintadas(int linha)
+    {
+        QImage imagem(110, 20, QImage::Format_RGB32);
+        imagem.fill(Qt::white);
+        {
+            QPainter pintor(&imagem);
+            QStyleOptionViewItem opcao;
+            opcao.rect = QRect(0, 0, 110, 20);
+            auto* grade = filho<ui::GradeConsulta>("VisualizaConsulta");
+            grade->itemDelegateForColumn(0)->paint(&pintor, opcao, grade->model()->index(linha, 0));
+        }
+        QString faixas;
+        for (int x : {10, 30, 48, 84})
+            faixas += [&] {
+                for (int y = 0; y < 20; ++y)
+                    for (int dx = -3; dx <= 3; ++dx)
+                        if (imagem.pixelColor(x + dx, y) != Qt::white)
+                            return QLatin1Char('x');
+                return QLatin1Char('.');
+            }();
+        return faixas;
+    }
+
+    TListaMultiThread trabalhadores;
+};
+
+TEST_F(TfrmEmissaoTest, IconesDeStatusNosSeusDeslocamentos)
+{
+    insereCte(1);
+    insereCte(2, QStringLiteral("NUMERO, ENVIO_CHAVE, ENVIO_STATUS_TRANSMITIDA"), QStringLiteral("1, 'K', 'S'"));
+    insereCte(3, QStringLiteral("NUMERO, ENVIO_STATUS_CANCELADO, JUSTIFICA_CANCEL"),
+              QStringLiteral("2, 'S', 'INUTILIZADA'"));
+    insereCte(4,
+              QStringLiteral("NUMERO, ENVIO_CHAVE, ENVIO_STATUS_TRANSMITIDA, ENVIO_STATUS_RECEBIDO, PROTOCOLO, "
+                             "ENVIO_STATUS_CANCELADO, ENVIO_STATUS_EMAIL"),
+              QStringLiteral("3, 'K', 'S', 'S', '135', 'S', 'S'"));
+    abreJanela();
+    ASSERT_EQ(cte().quantidade(), 4);
+    // Rows newest first; bands at 5, 23, 41 and 77 pixels.
+    EXPECT_EQ(colunasPintadas(3), QStringLiteral("x..."));  // unsent: stop sign
+    EXPECT_EQ(colunasPintadas(2), QStringLiteral("x..x"));  // key without protocol: check and warning
+    EXPECT_EQ(colunasPintadas(1), QStringLiteral("..x."));  // invalidated: red cross only
+    EXPECT_EQ(colunasPintadas(0), QStringLiteral("xxx."));  // cancelled and mailed
+}
+
+TEST_F(TfrmEmissaoTest, NovoCteGravadoAoSairDaPrimeiraAbaEComponentesDoPreco)
+{
+    abreJanela();
+    clica("novo");
+    auto* edicao = filho<QTabWidget>("pgcEdicao");
+    ASSERT_EQ(cte().estado(), db::DataSet::Estado::Inserindo);
+    edicao->setCurrentIndex(3);  // "Serviços e Impostos"
+    EXPECT_EQ(home.valor(QStringLiteral("SELECT COD FROM CTE")).toInt(), 1);
+    ASSERT_TRUE(cte().editando());
+
+    respondeDialogo([](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Serviços CTe"));
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("edtDESCRICAO"))->text(), QStringLiteral("TRANSPORTE"));
+        QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("edtVALOR")), QStringLiteral("100"));
+    });
+    clica("btnNovoServicos");
+    EXPECT_DOUBLE_EQ(cte().valor(QStringLiteral("VALOR_PRESTACAO")).toDouble(), 100);
+    EXPECT_EQ(home.valor(QStringLiteral("SELECT ORDEM FROM CTE_SERVICOS")).toInt(), 1);
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+
+    edicao->setCurrentIndex(0);
+    escolhe("cbModo", 2);
+    EXPECT_EQ(cte().valor(QStringLiteral("MODO")).toInt(), 3);
+    EXPECT_TRUE(filho<QCheckBox>("chkAlteraTomador")->isVisibleTo(janela));
+    escolhe("cbModelo", 1);
+    EXPECT_FALSE(edicao->isTabVisible(6));
+    EXPECT_TRUE(edicao->isTabVisible(7));
+}
+
+TEST_F(TfrmEmissaoTest, RecusasDeAlterarExcluirEAbrir)
+{
+    insereCte(1, QStringLiteral("NUMERO"), QStringLiteral("5"));
+    insereCte(2, QStringLiteral("NUMERO, ENVIO_CHAVE, ENVIO_STATUS_TRANSMITIDA, PROTOCOLO"),
+              QStringLiteral("6, 'K', 'S', '135'"));
+    abreJanela();
+    ASSERT_EQ(cte().valor(QStringLiteral("COD")).toInt(), 2);
+    clica("alterar");
+    EXPECT_FALSE(cte().editando());
+    Q_EMIT filho<ui::GradeConsulta>("VisualizaConsulta")->doubleClicked({});
+    EXPECT_EQ(filho<QTabWidget>("Paginas")->currentIndex(), 0);
+
+    cte().proximo();
+    clica("excluir");
+    EXPECT_EQ(mensagens(),
+              (QStringList{QStringLiteral("CT-e Já Transmitido"),
+                           QStringLiteral("CTE já Autorizada! Não é possível alterar."),
+                           QStringLiteral("Já gerado numeraçao para este CTe o mesmo pode ser Inutilizado!")}));
+    EXPECT_EQ(home.valor(QStringLiteral("SELECT COUNT(*) FROM CTE")).toInt(), 2);
+}
+
+TEST_F(TfrmEmissaoTest, FiltroPeloTomadorEComAspas)
+{
+    home.executa(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, NOME_CLI) VALUES (5, 'ALFA')"));
+    insereCte(1, QStringLiteral("COD_TOMADOR"), QStringLiteral("5"));
+    insereCte(2);
+    abreJanela();
+    auto* grade = filho<ui::GradeConsulta>("VisualizaConsulta");
+    grade->escolheColunaBusca(7);
+    EXPECT_EQ(janela->Descricao_campo_Busca(), QStringLiteral(" Tomador"));
+    digita("edtFiltro", QStringLiteral("alf"));
+    clica("btnFiltro");
+    ASSERT_EQ(cte().quantidade(), 1);
+    EXPECT_EQ(cte().valor(QStringLiteral("COD")).toInt(), 1);
+    digita("edtFiltro", QStringLiteral("'\"; DROP"));
+    clica("btnFiltro");
+    EXPECT_EQ(cte().quantidade(), 0);
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+    grade->escolheColunaBusca(0);  // the status column filters nothing
+    digita("edtFiltro", QString());
+    clica("btnFiltro");
+    EXPECT_EQ(cte().quantidade(), 0);
+}
+
+TEST_F(TfrmEmissaoTest, CodigoDaParteECopiaDaChave)
+{
+    home.executa(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, NOME_CLI) VALUES (5, 'ALFA')"));
+    insereCte(1, QStringLiteral("ENVIO_CHAVE"), QStringLiteral("'35260711222333000181570010000001231000112318'"));
+    abreJanela();
+    clica("alterar");
+    digita("edtCodRemetente", QStringLiteral("77"));
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Remetente não cadastrado")});
+    EXPECT_TRUE(filho<QLineEdit>("edtCodRemetente")->text().isEmpty());
+    digita("edtCodRemetente", QStringLiteral("5"));
+    EXPECT_EQ(cte().valor(QStringLiteral("COD_REMETENTE")).toInt(), 5);
+    EXPECT_EQ(filho<QComboBox>("cbRemetente")->currentText(), QStringLiteral("ALFA"));
+    clica("gravar");
+    EXPECT_EQ(home.valor(QStringLiteral("SELECT COD_REMETENTE FROM CTE")).toInt(), 5);
+
+    janela->CopiarChave();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("35260711222333000181570010000001231000112318"));
+    EXPECT_EQ(mensagens().last(), QStringLiteral("A chave do CT-e foi copiada!"));
+}
+
+}  // namespace
