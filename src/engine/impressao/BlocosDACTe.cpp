@@ -162,6 +162,18 @@ QString juntaObs(const QList<TObs>& obs)
     return linhas.join(u'\n');
 }
 
+bool semDados(const TParticipante& pt)
+{
+    return pt.xNome.isEmpty() && pt.CNPJCPF.isEmpty();
+}
+
+// Rows of party boxes: the compact arrangement leaves out the dispatcher and receiver row when
+// the document has neither.
+int linhasDeParticipantes(const Medidas& m, const TCTe& cte)
+{
+    return m.compacto && semDados(cte.exped) && semDados(cte.receb) ? 1 : 2;
+}
+
 int linhasComponentes(const Medidas& m, const TCTe& cte)
 {
     return std::max(int(m.linhasComponentes), int((cte.vPrest.Comp.size() + 3) / 4));
@@ -243,7 +255,7 @@ double AlturaFixa(const Medidas& m, const TCTe& cte)
                           AlturaBloco(m, m.campo) + AlturaBloco(m, m.reservada) + m.rodape;
     if (cte.ide.mod == 67)
         return comuns + AlturaBloco(m, m.campo) * 2;
-    const double participantes = 2 * alturaParticipante(m, m.compacto ? 3 : 5);
+    const double participantes = linhasDeParticipantes(m, cte) * alturaParticipante(m, m.compacto ? 3 : 5);
     const double carga = m.compacto ? m.campo : 2 * m.campo;
     const double referencia = referencias(cte).isEmpty() ? 0 : m.campo;
     return comuns + participantes + carga + m.campo + AlturaBloco(m, m.campo) + alturaPerigosos(m, cte) + referencia;
@@ -270,10 +282,11 @@ double Participantes(Pagina& p, double y)
                   {QStringLiteral("DESTINATÁRIO"), p.cte.dest, {meia, y}},
                   {QStringLiteral("EXPEDIDOR"), p.cte.exped, {0, y + altura}},
                   {QStringLiteral("RECEBEDOR"), p.cte.receb, {meia, y + altura}}};
-    for (const auto& c : caixas)
-        participante(p, QRectF(c.posicao, QSizeF(meia, altura)), linhasParticipante(p.m, c.papel, c.dados),
-                     c.dados.xNome.isEmpty() && c.dados.CNPJCPF.isEmpty());
-    return y + 2 * altura;
+    const int linhas = linhasDeParticipantes(p.m, p.cte);
+    for (int i = 0; i < 2 * linhas; ++i)
+        participante(p, QRectF(caixas[i].posicao, QSizeF(meia, altura)),
+                     linhasParticipante(p.m, caixas[i].papel, caixas[i].dados), semDados(caixas[i].dados));
+    return y + linhas * altura;
 }
 
 double Tomador(Pagina& p, double y, const TParticipante& t)

@@ -239,6 +239,24 @@ TEST(DACTe, RodoviarioComTodosOsBlocos)
     EXPECT_TRUE(codigos.contains(doc.CTe.infCTeSupl.qrCodCTe)) << codigos.join(u'|').toStdString();
 }
 
+// On A5 a document without dispatcher and receiver leaves their row out; A4 keeps it.
+TEST(DACTe, A5SemExpedidorNemRecebedor)
+{
+    for (const auto papel : {impressao::TFiscTamanhoPapel::tpA4, impressao::TFiscTamanhoPapel::tpA5}) {
+        SCOPED_TRACE(int(papel));
+        CenarioImpressao cenario;
+        cenario.Adiciona();
+        cenario.dacte.TamanhoPapel = papel;
+        cenario.dacte.ImprimirDACTePDF();
+        const QString texto = TextoPdf(cenario.dacte.ArquivoPDF);
+        EXPECT_TRUE(texto.contains(QStringLiteral("REMETENTE INDUSTRIA SA")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("DESTINATARIO PESSOA FISICA")));
+        const bool a4 = papel == impressao::TFiscTamanhoPapel::tpA4;
+        EXPECT_EQ(texto.contains(QStringLiteral("EXPEDIDOR")), a4);
+        EXPECT_EQ(texto.contains(QStringLiteral("RECEBEDOR:")), a4);
+    }
+}
+
 // Two copies on one A4 sheet: the A5 arrangement twice, each with its readable barcodes.
 TEST(DACTe, DuasViasNaFolhaA4)
 {
