@@ -24,13 +24,23 @@ QVariantMap CatalogoCorrecao::grupo(const QString& grupo) const
                           {{QStringLiteral("GRUPO"), grupo}});
 }
 
-QVariantMap CatalogoCorrecao::campoAtivo(const QString& grupo, const QString& campo) const
+QString CatalogoCorrecao::selectGrupos()
+{
+    return QStringLiteral("SELECT IDGRUPO, GRUPO, DESCRICAO, MODULO FROM CORRECAO_GRUPO");
+}
+
+QString CatalogoCorrecao::selectCampos()
+{
+    return QStringLiteral(
+        "SELECT C.IDCAMPO, C.CAMPO, C.DESCRICAO, C.ATIVO, G.IDGRUPO, G.GRUPO "
+        "FROM CORRECAO_CAMPO C INNER JOIN CORRECAO_GRUPO G ON G.IDGRUPO = C.IDGRUPO");
+}
+
+QVariantMap CatalogoCorrecao::campo(const QString& grupo, const QString& campo, bool soAtivo) const
 {
     return db::linhaUnica(m_conexao,
-                          QStringLiteral("SELECT C.IDCAMPO, C.CAMPO, C.DESCRICAO, C.ATIVO, G.IDGRUPO, G.GRUPO, "
-                                         "G.DESCRICAO AS DESCRICAO_GRUPO FROM CORRECAO_CAMPO C "
-                                         "INNER JOIN CORRECAO_GRUPO G ON G.IDGRUPO = C.IDGRUPO "
-                                         "WHERE G.GRUPO = :GRUPO AND C.CAMPO = :CAMPO AND C.ATIVO = 'S'"),
+                          selectCampos() + QStringLiteral(" WHERE G.GRUPO = :GRUPO AND C.CAMPO = :CAMPO") +
+                              (soAtivo ? QStringLiteral(" AND C.ATIVO = 'S'") : QString()),
                           {{QStringLiteral("GRUPO"), grupo}, {QStringLiteral("CAMPO"), campo}});
 }
 

@@ -22,11 +22,17 @@ public:
 
     // The group row named `grupo`; empty when there is none.
     QVariantMap grupo(const QString& grupo) const;
-    // The active field `campo` of group `grupo` (with the group's columns); empty when the field
-    // does not exist there or is not offered for correction.
-    QVariantMap campoAtivo(const QString& grupo, const QString& campo) const;
+    // The field `campo` of group `grupo` (IDCAMPO, CAMPO, DESCRICAO, ATIVO, IDGRUPO, GRUPO);
+    // empty when the group has no such field, or with `soAtivo` when it is not offered for
+    // correction.
+    QVariantMap campo(const QString& grupo, const QString& campo, bool soAtivo = true) const;
     // Offers the field for correction, or stops offering it.
     void alternaAtivo(int idCampo);
+
+    // The look-ups: groups of the CT-e, active fields with their group, and every field with its
+    // group (SELECT without WHERE or ORDER BY; the columns GRUPO, CAMPO, DESCRICAO...).
+    static QString selectGrupos();
+    static QString selectCampos();
 
 private:
     db::Conexao& m_conexao;
