@@ -11,6 +11,10 @@
 
 #include <functional>
 
+namespace tarvo::impressao {
+class TFiscCTeDACTEClass;
+}
+
 // The web services of the CT-e component and the operations of TFiscCTe that use
 // them: reception, receipt polling, consultation, status, events and invalidation.
 namespace tarvo::webservices {
@@ -298,6 +302,17 @@ public:
     // Prints a confirmed document when Enviar is asked to print (the linked DACTE).
     std::function<void(cte::Conhecimento&)> ImprimirDocumento;
 
+    // The DACTE that prints the loaded documents and events. Linking it points it at this
+    // component's documents and makes it the printer of ImprimirDocumento.
+    impressao::TFiscCTeDACTEClass* DACTE() const { return dacte_; }
+    void setDACTE(impressao::TFiscCTeDACTEClass* dacte);
+    // The DACTE of every loaded document (preview or printer), their PDFs, and the same for the
+    // events of EventoCTe; "Componente DACTE não associado." without a DACTE.
+    void Imprimir();
+    void ImprimirPDF();
+    void ImprimirEvento();
+    void ImprimirEventoPDF();
+
     // Signs, validates and sends the loaded documents; raises the reply's message
     // when the reception fails.
     bool Enviar(int lote, bool imprimir = false, bool sincrono = true);
@@ -335,7 +350,10 @@ public:
     cte::Conhecimento* DocumentoDaChave(const QString& chave);
 
 private:
+    impressao::TFiscCTeDACTEClass& dacteLigado() const;
+
     TStatusFiscCTe status_ = TStatusFiscCTe::stCTeIdle;
+    impressao::TFiscCTeDACTEClass* dacte_ = nullptr;
 };
 
 }  // namespace tarvo::webservices
