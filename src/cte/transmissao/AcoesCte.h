@@ -1,0 +1,39 @@
+#pragma once
+
+#include "cte/transmissao/EnvioCte.h"
+
+#include <QVariantMap>
+
+namespace tarvo::cte {
+
+// The actions of the CT-e list on the selected CT-e besides sending: those that talk to the tax
+// authority or close a number, and those that need only the stored authorized document.
+class AcoesCte {
+public:
+    explicit AcoesCte(RecursosCte recursos) : m_r(recursos), m_envio(recursos), m_funcoes(recursos) {}
+
+    void Cancelar(int cod);
+    void Inutilizar(int cod);
+    void ConsultarCte(int cod);
+    void DownloadXml(int cod);
+    void ConsultaWS();
+
+    void Imprimir(int cod);
+    void SalvarPdf(int cod);
+    void SalvarXml(int cod);
+    void Visualizar(int cod);
+
+    // The connection-settings advice shown when the authority did not answer.
+    static const QString kAvisoConexao;
+
+private:
+    // The checks of the document actions, then the authorized XML loaded into the engine (the
+    // DACTE marked cancelled for a cancelled CT-e). False after the refusal's message.
+    bool carregaAutorizado(const QVariantMap& linha);
+
+    RecursosCte m_r;
+    EnvioCte m_envio;
+    TdmFuncoesCte m_funcoes;
+};
+
+}  // namespace tarvo::cte
