@@ -5,6 +5,7 @@
 #include "shell/Interacao.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,15 @@ void aguarda(int ms)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
         QThread::msleep(static_cast<unsigned long>(std::clamp<qint64>(prazo.remainingTime(), 0, 20)));
     }
+}
+
+QByteArray resumo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (f.open(QIODevice::ReadOnly))
+        hash.addData(&f);
+    return hash.result();
 }
 
 void gravaTexto(const QString& caminho, const QString& texto)
@@ -72,16 +82,22 @@ bool EnvioEmailExterno::remetentePresente() const
     return QDir(m_arquivos.pastaRemetente).exists() && QFile::exists(m_arquivos.executavel);
 }
 
+// Whenever the program ships a sender, the home runs that one: a copy of an older version,
+// or one fetched from elsewhere, is replaced.
 bool EnvioEmailExterno::instalaCopiaDoPrograma() const
 {
     const QString copia = combinaCaminho(m_pastaProgramas, QLatin1String(kExecutavelRemetente));
-    return QFile::exists(copia) && QDir().mkpath(m_arquivos.pastaRemetente) &&
-           QFile::copy(copia, m_arquivos.executavel);
+    if (!QFile::exists(copia))
+        return false;
+    if (QFile::exists(m_arquivos.executavel) && resumo(m_arquivos.executavel) == resumo(copia))
+        return true;
+    QFile::remove(m_arquivos.executavel);
+    return QDir().mkpath(m_arquivos.pastaRemetente) && QFile::copy(copia, m_arquivos.executavel);
 }
 
 bool EnvioEmailExterno::garanteRemetente()
 {
-    if (remetentePresente() || instalaCopiaDoPrograma())
+    if (instalaCopiaDoPrograma() || remetentePresente())
         return true;
     if (m_abreDownload)
         m_abreDownload(enderecoPacoteRemetente(),

@@ -39,8 +39,9 @@ public:
     const ArquivosEnvioExterno& arquivos() const { return m_arquivos; }
     bool remetentePresente() const;
 
-    // Installs the shipped copy when the home lacks the sender, else offers the download;
-    // goes on whatever the download window did. True when the sender is there afterwards.
+    // Installs the shipped copy of the sender into the home; without one, a home that lacks
+    // the sender is offered the download, and goes on whatever the download window did.
+    // True when the sender is there afterwards.
     bool garanteRemetente();
 
     // `teste` selects the test subject and body.
