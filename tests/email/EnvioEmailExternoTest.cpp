@@ -31,6 +31,15 @@ protected:
         return caminho;
     }
 
+    // A sender in the home that never answers.
+    void instalaRemetenteMudo()
+    {
+        const email::ArquivosEnvioExterno& a = envio->arquivos();
+        ASSERT_TRUE(QDir().mkpath(a.pastaRemetente));
+        gravaArquivo(a.executavel, "#!/bin/sh\nexit 0\n");
+        QFile::setPermissions(a.executavel, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
     QStringList sobras() const
     {
         const email::ArquivosEnvioExterno& a = envio->arquivos();
@@ -112,10 +121,9 @@ TEST_F(EnvioEmailExternoTest, LoginRecusadoTerminaEmErro)
 TEST_F(EnvioEmailExternoTest, SemRespostaNoPrazoAvisaTempoExcedido)
 {
     preparaEnvio(2);
-    const email::ArquivosEnvioExterno& a = envio->arquivos();
-    ASSERT_TRUE(QDir().mkpath(a.pastaRemetente));
-    gravaArquivo(a.executavel, "#!/bin/sh\nexit 0\n");
-    QFile::setPermissions(a.executavel, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QTemporaryDir semCopia;
+    envio->definePastaProgramas(semCopia.path());
+    instalaRemetenteMudo();
     ServidorSmtpTeste servidor(servidorComLogin());
     ASSERT_TRUE(envio->garanteRemetente());
 
@@ -180,6 +188,19 @@ TEST_F(EnvioEmailExternoTest, DestinatarioComQuebraDeLinhaERecusado)
     EXPECT_TRUE(operador.mensagens[0].detalhe.contains(QStringLiteral("quebra de linha")));
     EXPECT_EQ(sobras(), QStringList());
     EXPECT_EQ(servidor.conexoes(), 0);
+}
+
+// A sender of an older version, or fetched from elsewhere, gives way to the one shipped.
+TEST_F(EnvioEmailExternoTest, OProgramaDeEnvioDaCasaESempreOEntregue)
+{
+    instalaRemetenteMudo();
+    ServidorSmtpTeste servidor(servidorComLogin());
+
+    ASSERT_TRUE(envio->garanteRemetente());
+    envio->EnviaEmailExterno(contaDoServidor(servidor), QStringLiteral("tomador@cliente.com.br"), {}, false);
+
+    confereUnicaMensagem(operador, QStringLiteral("Email enviado com Sucesso !"), QStringLiteral("Envio de Email"));
+    EXPECT_TRUE(downloads.isEmpty());
 }
 
 TEST_F(EnvioEmailExternoTest, SemOProgramaOfereceODownloadEAvisaAoEntregar)
