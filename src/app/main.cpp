@@ -5,7 +5,7 @@
 #include "shell/TListaMultiThread.h"
 #include "shell/empresa/ui/TfrmSelecionaEmpresa.h"
 #include "shell/principal/EncerramentoPorSinal.h"
-#include "shell/principal/ui/TfrmMenu.h"
+#include "shell/principal/menu/TfrmMenu.h"
 #include "shell/ui/InteracaoJanela.h"
 #include "shell/ui/TfrmLogin.h"
 

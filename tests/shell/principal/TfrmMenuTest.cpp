@@ -2,9 +2,9 @@
 #include "registers/ui/TfrmCadFuncionario.h"
 #include "shell/ShellComBanco.h"
 #include "shell/TListaMultiThread.h"
-#include "shell/principal/ui/TfrmAtalhos.h"
-#include "shell/principal/ui/TfrmEncerrar.h"
-#include "shell/principal/ui/TfrmMenu.h"
+#include "shell/principal/menu/TfrmAtalhos.h"
+#include "shell/principal/menu/TfrmEncerrar.h"
+#include "shell/principal/menu/TfrmMenu.h"
 
 #include <QAction>
 #include <QApplication>

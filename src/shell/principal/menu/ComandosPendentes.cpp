@@ -1,4 +1,4 @@
-#include "shell/principal/ui/ComandosPendentes.h"
+#include "shell/principal/menu/ComandosPendentes.h"
 
 #include "shell/InicioAplicacao.h"
 #include "shell/Interacao.h"

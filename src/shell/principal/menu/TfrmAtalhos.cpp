@@ -1,4 +1,4 @@
-#include "shell/principal/ui/TfrmAtalhos.h"
+#include "shell/principal/menu/TfrmAtalhos.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

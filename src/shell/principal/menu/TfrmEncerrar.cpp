@@ -1,4 +1,4 @@
-#include "shell/principal/ui/TfrmEncerrar.h"
+#include "shell/principal/menu/TfrmEncerrar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,7 @@
-#include "shell/principal/ui/TfrmMenu.h"
+#include "shell/principal/menu/TfrmMenu.h"
 
 #include "db/ErroBanco.h"
+#include "email/ui/TfrmConfigEmail.h"
 #include "registers/ui/TfrmCadCfop.h"
 #include "registers/ui/TfrmCadCliente.h"
 #include "registers/ui/TfrmCadFuncionario.h"
@@ -13,8 +14,8 @@
 #include "shell/empresa/ui/TfrmSelecionaEmpresa.h"
 #include "shell/principal/Atualizador.h"
 #include "shell/principal/ModulosHabilitados.h"
-#include "shell/principal/ui/ComandosPendentes.h"
-#include "shell/principal/ui/TfrmEncerrar.h"
+#include "shell/principal/menu/ComandosPendentes.h"
+#include "shell/principal/menu/TfrmEncerrar.h"
 #include "shell/ui/TextoErro.h"
 #include "shell/ui/TfrmCadUsuario.h"
 
@@ -223,6 +224,7 @@ void TfrmMenu::ligaComandos()
     liga("acaoSair", [this] { sair(); });
     liga("itemAtualizacao", [this] { IniciaAtualizador(m_dm.pastaAplicacao()); });
     liga("itemConfigEmpresa", [this] { configuraEmpresa(); });
+    liga("itemConfigEmail", [this] { TfrmConfigEmail::ShowConfigEmail(m_dm, this); });
 
     pendente(acao("acaoRotas"), QStringLiteral("Cadastro de Siglas"));
     pendente(acao("acaoSiglas"), QStringLiteral("Criar Rotas"));
@@ -237,7 +239,6 @@ void TfrmMenu::ligaComandos()
     pendente(acao("itemStatusMdfe"), QStringLiteral("Status MDF-e por Período"));
     pendente(acao("itemStatusCteOs"), QStringLiteral("Status CTe-OS por Período"));
     pendente(acao("itemRelViagem"), QStringLiteral("Relatório de Viagem"));
-    pendente(acao("itemConfigEmail"), QStringLiteral("Configurações de email"));
     pendente(acao("itemSped"), QStringLiteral("Geração de SPED"));
     selecaoEmpresa = [this] { SelecionaEmpresa(m_dm, this); };
 }

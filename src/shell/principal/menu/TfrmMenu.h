@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/principal/ui/TfrmAtalhos.h"
+#include "shell/principal/menu/TfrmAtalhos.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
