@@ -1,6 +1,7 @@
 #include "AmbienteCarta.h"
 #include "ApoioWebServices.h"
 #include "cte/cartacorrecao/EditorCartaCorrecao.h"
+#include "cte/cartacorrecao/ui/ConsultasCatalogoCorrecao.h"
 #include "cte/cartacorrecao/ui/ModeloLinhasCarta.h"
 #include "cte/cartacorrecao/ui/TfrmAtivaCamposCorrecao.h"
 #include "cte/cartacorrecao/ui/TfrmCartaCorrecao.h"
@@ -168,6 +169,41 @@ TEST(EditoresCarta, AtivarCamposAlternaOCampoClicado)
                       .toString(),
                   esperado);
     }
+    EXPECT_TRUE(ambiente.operador.mensagens.isEmpty());
+}
+
+// The look-ups of the classic editor: groups of the CT-e, fields of a group offered for correction.
+TEST(EditoresCarta, ConsultasDoCatalogo)
+{
+    AmbienteCarta ambiente;
+    if (contagem(ambiente, QStringLiteral("CORRECAO_CAMPO")) == 0)
+        ambiente.dm->AtualizaCatalogoCorrecao();
+
+    auto* grupos = new tarvo::cte::TfrmConsGrupoCorrecao(ambiente.dm->Conec(), ambiente.operador);
+    grupos->show();
+    EXPECT_EQ(grupos->dados().quantidade(), 14);
+    grupos->findChild<ui::GradeConsulta*>(QStringLiteral("grade"))->escolheColunaBusca(1);
+    QTest::keyClicks(grupos->findChild<QLineEdit*>(QStringLiteral("edtFiltro")), QStringLiteral("remetente"));
+    QTest::keyClick(grupos->findChild<QLineEdit*>(QStringLiteral("edtFiltro")), Qt::Key_Return);
+    ASSERT_EQ(grupos->dados().quantidade(), 1);
+    EXPECT_EQ(grupos->dados().valor(QStringLiteral("GRUPO")).toString(), QStringLiteral("rem"));
+    grupos->close();
+
+    auto* campos =
+        new tarvo::cte::TfrmConsCampoCorrecao(ambiente.dm->Conec(), ambiente.operador, QStringLiteral("ide"));
+    campos->show();
+    QStringList nomes;
+    for (int i = 0; i < campos->dados().quantidade(); ++i)
+        nomes << campos->dados().valorNaLinha(i, QStringLiteral("CAMPO")).toString();
+    EXPECT_EQ(nomes.size(), 25) << nomes.join(u' ').toStdString();
+    EXPECT_TRUE(nomes.contains(QStringLiteral("natOp")));
+    EXPECT_FALSE(nomes.contains(QStringLiteral("mod")));
+    QVariantMap escolhido;
+    QObject::connect(campos, &ui::TfrmConsNovos::escolhido, [&escolhido](const QVariantMap& l) { escolhido = l; });
+    campos->dados().localiza(QStringLiteral("CAMPO"), QStringLiteral("xMunFim"));
+    campos->findChild<QPushButton*>(QStringLiteral("btnLocalizar"))->click();
+    EXPECT_EQ(escolhido.value(QStringLiteral("GRUPO")).toString(), QStringLiteral("ide"));
+    EXPECT_EQ(escolhido.value(QStringLiteral("CAMPO")).toString(), QStringLiteral("xMunFim"));
     EXPECT_TRUE(ambiente.operador.mensagens.isEmpty());
 }
 

@@ -2,24 +2,41 @@
 
 #include "cte/cartacorrecao/CatalogoCorrecao.h"
 #include "db/DataSet.h"
+#include "shell/ui/GradeConsulta.h"
 
 namespace tarvo::cte {
 
+void TfrmConsCatalogo::defineConsultaCatalogo(const ui::ConsultaFiltravel& consulta)
+{
+    m_consulta = consulta;
+    defineConsulta(consulta);
+}
+
+void TfrmConsCatalogo::Filtrar()
+{
+    ui::ConsultaFiltravel consulta = m_consulta;
+    if (const ui::ColunaGrade* coluna = grade->colunaBusca())
+        consulta.ordem = coluna->expressao();
+    defineConsulta(consulta);
+    TfrmConsNovos::Filtrar();
+}
+
 TfrmConsGrupoCorrecao::TfrmConsGrupoCorrecao(db::Conexao& conexao, Interacao& interacao, QWidget* parent)
-    : TfrmConsNovos(conexao, interacao, parent)
+    : TfrmConsCatalogo(conexao, interacao, parent)
 {
     setObjectName(QStringLiteral("frmConsGrupoCorrecao"));
     setWindowTitle(QStringLiteral("Carta de Correção - Consulta de Grupo"));
     setToolTip(QStringLiteral("Duplo Clique para Selecionar"));
     defineColunas({{QStringLiteral("GRUPO"), QStringLiteral("Grupo "), QStringLiteral("UPPER(GRUPO)")},
                    {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição "), QStringLiteral("UPPER(DESCRICAO)")}});
-    defineConsulta({CatalogoCorrecao::selectGrupos(), QStringLiteral("MODULO = 'CTE'"), QStringLiteral("GRUPO")});
+    defineConsultaCatalogo(
+        {CatalogoCorrecao::selectGrupos(), QStringLiteral("MODULO = 'CTE'"), QStringLiteral("GRUPO")});
     abreSemFiltro();
 }
 
 TfrmConsCampoCorrecao::TfrmConsCampoCorrecao(db::Conexao& conexao, Interacao& interacao, const QString& grupo,
                                              QWidget* parent)
-    : TfrmConsNovos(conexao, interacao, parent)
+    : TfrmConsCatalogo(conexao, interacao, parent)
 {
     setObjectName(QStringLiteral("frmConsCampoCorrecao"));
     setWindowTitle(QStringLiteral("Carta de Correção - Consulta de Campo"));
@@ -32,7 +49,7 @@ TfrmConsCampoCorrecao::TfrmConsCampoCorrecao(db::Conexao& conexao, Interacao& in
         condicao += QStringLiteral(" AND G.GRUPO = :GRUPO");
         dados().defineParametro(QStringLiteral("GRUPO"), grupo);
     }
-    defineConsulta({CatalogoCorrecao::selectCampos(), condicao, QStringLiteral("G.GRUPO, C.CAMPO")});
+    defineConsultaCatalogo({CatalogoCorrecao::selectCampos(), condicao, QStringLiteral("G.GRUPO, C.CAMPO")});
     abreSemFiltro();
 }
 
