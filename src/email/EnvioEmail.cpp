@@ -1,5 +1,6 @@
 #include "email/EnvioEmail.h"
 
+#include "comum/Caminhos.h"
 #include "db/Consulta.h"
 #include "email/EnvioEmailExterno.h"
 #include "email/RegrasEmail.h"
@@ -8,6 +9,7 @@
 #include "shell/DM.h"
 #include "shell/Interacao.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace tarvo::email {
@@ -85,6 +87,19 @@ void EnvioEmail::EnviaDocumentos(const QString& destinatario, const QStringList&
     for (const QString& anexo : anexosComponente)
         mail.AdicionarAnexo(anexo);
     mail.Enviar();
+}
+
+void EnvioEmail::EnviaCteAutorizado(const QString& destinatario, const QString& chave, const QString& arquivoXml,
+                                    const QDate& dataEnvio)
+{
+    if (destinatario.trimmed().isEmpty())
+        return;
+    const QString nomePdf = chave + QStringLiteral("-cte.pdf");
+    const auto comPdf = [&](const QString& pasta) {
+        const QString pdf = combinaCaminho(pasta, nomePdf);
+        return QFile::exists(pdf) ? QStringList{arquivoXml, pdf} : QStringList{arquivoXml};
+    };
+    EnviaDocumentos(destinatario, comPdf(QFileInfo(arquivoXml).absolutePath()), comPdf(m_dm.GetPathPDF(57, dataEnvio)));
 }
 
 }  // namespace tarvo::email

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,12 @@ public:
     // external sender takes `anexosExterno`, the mail component `anexosComponente`.
     void EnviaDocumentos(const QString& destinatario, const QStringList& anexosExterno,
                          const QStringList& anexosComponente);
+
+    // The authorized CT-e `chave` (its XML at `arquivoXml`) to its payer, when the payer has an
+    // address: the external sender takes the XML and the PDF beside it, the mail component the
+    // XML and the PDF of the company's PDF folder for the date the CT-e was sent.
+    void EnviaCteAutorizado(const QString& destinatario, const QString& chave, const QString& arquivoXml,
+                            const QDate& dataEnvio);
 
 private:
     bool usaExterno() const;

@@ -1,8 +1,10 @@
 #include "JanelaEmail.h"
 
+#include "comum/Caminhos.h"
 #include "email/RegrasEmail.h"
 #include "email/ui/EnvioEmailJanelas.h"
 #include "email/ui/TfrmSendEmail.h"
+#include "engine/impressao/TFiscCTeDACTEClass.h"
 
 #include <QFileInfo>
 #include <QListWidget>
@@ -134,17 +136,27 @@ TEST_F(TfrmSendEmailTest, GmailSemDestinatarioPedePreenchimento)
     EXPECT_EQ(servidor.conexoes(), 0);
 }
 
-// The documents of an authorized CT-e, mailed without the window: each route takes its own list.
-TEST_F(TfrmSendEmailTest, EnvioDeDocumentosSemAJanela)
+// An authorized CT-e mailed without the window: the external sender takes the PDF beside the
+// XML, the mail component the one of the company's PDF folder.
+TEST_F(TfrmSendEmailTest, CteAutorizadoVaiAoTomador)
 {
     struct Caso {
         const char* host;
         int tipo;
         const char* seguranca;
-        bool externo;
+        const char* mensagem;
+        QByteArray pdf;
     };
+    const QString chave = QStringLiteral("35191211222333000181570010000000011000000012");
+    const QDate envio(2026, 12, 10);
+    dm->DACQR().setPathPDF(home.arquivo(QStringLiteral("PDF")));
+    const QString pastaPdf = dm->GetPathPDF(57, envio);
+    ASSERT_TRUE(QDir().mkpath(pastaPdf));
+    gravaArquivo(combinaCaminho(pastaPdf, chave + QStringLiteral("-cte.pdf")), "%PDF da empresa");
+    gravaArquivo(home.arquivo(chave + QStringLiteral("-cte.pdf")), "%PDF ao lado do XML");
     for (const Caso& caso :
-         {Caso{"localhost", 2, "starttls", false}, Caso{"smtp.gmail.localhost", 0, "nenhuma", true}}) {
+         {Caso{"localhost", 2, "starttls", "Mensagem enviada com sucesso!", "%PDF da empresa"},
+          Caso{"smtp.gmail.localhost", 0, "nenhuma", "Email enviado com Sucesso !", "%PDF ao lado do XML"}}) {
         SCOPED_TRACE(caso.host);
         OpcoesServidorSmtp opcoes = servidorComLogin();
         opcoes.seguranca = QString::fromLatin1(caso.seguranca);
@@ -152,18 +164,20 @@ TEST_F(TfrmSendEmailTest, EnvioDeDocumentosSemAJanela)
         configuraEmpresa(servidor, kUsuarioSmtp, QString::fromLatin1(caso.host), caso.tipo);
         ui::ligaEventosEmail(*dm);
         auto externo = ui::criaEnvioExterno(*dm, nullptr);
-        email::EnvioEmail envio(*dm, *externo);
+        email::EnvioEmail envioEmail(*dm, *externo);
 
-        envio.EnviaDocumentos(QStringLiteral("tomador@cliente.com.br"), {xml, pdf}, {xml});
+        envioEmail.EnviaCteAutorizado(QString(), chave, xml, envio);
+        EXPECT_EQ(servidor.conexoes(), 0);
+        envioEmail.EnviaCteAutorizado(QStringLiteral("tomador@cliente.com.br"), chave, xml, envio);
 
         ASSERT_TRUE(aguardaAte([this] { return !operador.mensagens.isEmpty(); }));
-        EXPECT_EQ(operador.mensagens[0].mensagem, caso.externo ? QStringLiteral("Email enviado com Sucesso !")
-                                                               : QStringLiteral("Mensagem enviada com sucesso!"));
+        EXPECT_EQ(operador.mensagens[0].mensagem, QString::fromLatin1(caso.mensagem));
         const QList<MensagemRecebida> recebidas = servidor.mensagens();
         ASSERT_EQ(recebidas.size(), 1);
-        EXPECT_EQ(recebidas[0].assunto, caso.externo ? QStringLiteral("CTe - Nota de Transporte")
-                                                     : QStringLiteral("CT-e da Transportes Teste"));
-        EXPECT_EQ(nomesDosAnexos(recebidas[0]).size(), caso.externo ? 2 : 1);
+        ASSERT_EQ(recebidas[0].anexos.size(), 2);
+        EXPECT_EQ(recebidas[0].anexos[0].nome, QFileInfo(xml).fileName());
+        EXPECT_EQ(recebidas[0].anexos[1].nome, chave + QStringLiteral("-cte.pdf"));
+        EXPECT_EQ(recebidas[0].anexos[1].conteudo, caso.pdf);
         operador.mensagens.clear();
     }
 }
