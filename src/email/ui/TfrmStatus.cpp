@@ -9,6 +9,8 @@ TfrmStatus::TfrmStatus(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmStatus"));
+    // The window the operator works in keeps the focus.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Aguarde..."));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
