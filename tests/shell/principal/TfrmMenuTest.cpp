@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -111,6 +112,11 @@ TEST_F(JanelaMenu, ModulosSeguemOsNumerosDaEmpresa)
         EXPECT_EQ(tileHabilitado(Atalho::EmissaoCT), c.habilitaCte);
         EXPECT_EQ(tileHabilitado(Atalho::EmissaoMDF), c.habilitaCte);
         EXPECT_EQ(tileHabilitado(Atalho::EmissaoCTOS), c.habilitaCteos);
+        // The report menu reads the numbers again when it opens.
+        Q_EMIT menu->findChild<QMenu*>(QStringLiteral("menuRelatorios"))->aboutToShow();
+        EXPECT_EQ(acao("itemStatusCte")->isVisible(), c.habilitaCte);
+        EXPECT_EQ(acao("itemStatusMdfe")->isVisible(), c.habilitaCte);
+        EXPECT_EQ(acao("itemStatusCteOs")->isVisible(), c.habilitaCteos);
     }
 }
 
