@@ -242,6 +242,8 @@ TEST(EditoresCarta, GradeNaoEditaLinhaEnviada)
     EXPECT_TRUE(modelo.setData(modelo.index(0, valor), QStringLiteral("DESTINATARIO NOVO")));
     janela.grade()->setCurrentIndex(modelo.index(2, valor));
     EXPECT_FALSE(linhas.editando());
+    EXPECT_EQ(linhas.valor(QStringLiteral("SEQ")).toInt(), 1);
+    EXPECT_EQ(janela.grade()->currentIndex().row(), 2);
     EXPECT_EQ(ambiente.home.valor(QStringLiteral("SELECT VALOR FROM CTE_CCE WHERE COD = 1 AND SEQ = 3")).toString(),
               QStringLiteral("DESTINATARIO NOVO"));
     EXPECT_EQ(modelo.rowCount(), 3);

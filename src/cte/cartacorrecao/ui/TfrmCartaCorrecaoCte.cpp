@@ -64,6 +64,7 @@ TfrmCartaCorrecaoCte::TfrmCartaCorrecaoCte(TDM& dm, Interacao& interacao, Contab
     connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TfrmCartaCorrecaoCte::aoMudarLinhaTabela);
     connect(m_modelo, &QAbstractItemModel::modelReset, this, &TfrmCartaCorrecaoCte::mostraLinhaAtual);
+    connect(&m_carta.linhas(), &db::DataSet::registroMudou, this, &TfrmCartaCorrecaoCte::mostraLinhaAtual);
     connect(m_enviar, &QPushButton::clicked, this, [this] { protege([this] { m_carta.Enviar(); }); });
     connect(m_imprimir, &QPushButton::clicked, this, [this] { protege([this] { m_carta.Imprimir(); }); });
 }
@@ -91,20 +92,21 @@ void TfrmCartaCorrecaoCte::novaLinha()
     });
 }
 
-// Moving to another row posts what was typed in the row left.
+// Moving to another row posts what was typed in the row left. A posted new row is re-read into
+// its place on top, where it already stood, so the table rows keep showing the same rows.
 void TfrmCartaCorrecaoCte::aoMudarLinhaTabela(const QModelIndex& atual)
 {
     if (!atual.isValid() || atual.row() == m_modelo->linhaAtual())
         return;
-    const int destino = m_modelo->linhaDados(atual.row());
-    protege([this, destino] {
+    const int linhaTabela = atual.row();
+    protege([this, linhaTabela] {
         LinhasCartaCorrecao& linhas = m_carta.linhas();
         const bool nova = linhas.estado() == db::DataSet::Estado::Inserindo;
+        const int destino = m_modelo->linhaDados(linhaTabela);
         linhas.grava();
         if (nova)
             linhas.atualiza();
-        else
-            linhas.irPara(destino);
+        linhas.irPara(nova ? linhaTabela : destino);
     });
 }
 
