@@ -93,10 +93,13 @@ void CartaCorrecaoCte::montaEvento(const DadosCte& cte, int seq)
     consulta.executa();
     while (consulta.proximo()) {
         const QVariant numero = consulta.valor(QStringLiteral("NUMERO"));
+        bool numerico = true;
+        const int item = numero.isNull() ? 0 : numero.toString().trimmed().toInt(&numerico);
+        if (!numerico)
+            throw EFiscException(QStringLiteral("Núm. Item. inválido: ") + numero.toString());
         inf.detEvento.infCorrecao.append({consulta.valor(QStringLiteral("GRUPO")).toString(),
                                           consulta.valor(QStringLiteral("CAMPO")).toString(),
-                                          consulta.valor(QStringLiteral("VALOR")).toString(),
-                                          numero.isNull() ? 0 : numero.toString().trimmed().toInt()});
+                                          consulta.valor(QStringLiteral("VALOR")).toString(), item});
     }
     transacao.commit();
 }

@@ -223,6 +223,17 @@ TEST_F(CartaCorrecao, ChecagensAntesDoEnvioNaoGravamNada)
         QFile::copy(cte.arquivo + QStringLiteral(".original"), cte.arquivo);
     }
     EXPECT_EQ(ambiente.operador.mensagens.last().detalhe, cte.arquivo);
+
+    // An item number that is not a number stops the letter instead of going without it.
+    ambiente.home.executa(QStringLiteral("UPDATE CTE_CCE SET NUMERO = 'A1' WHERE COD = :c"),
+                          {{QStringLiteral("c"), cte.cod}});
+    auto c = carta();
+    EXPECT_EQ(MensagemDe([&] { c->Enviar(); }), QStringLiteral("Núm. Item. inválido: A1"));
+    EXPECT_EQ(ambiente.home
+                  .valor(QStringLiteral("SELECT COALESCE(STATUS, 0) FROM CTE_CCE WHERE COD = :c"),
+                         {{QStringLiteral("c"), cte.cod}})
+                  .toInt(),
+              0);
     EXPECT_TRUE(ambiente.contabilidade.entregas.isEmpty());
 }
 
