@@ -17,7 +17,7 @@ namespace tarvo::cte {
 
 bool AcoesCte::carregaAutorizado(const QVariantMap& linha)
 {
-    Interacao& interacao = m_r.interacao();
+    Interacao& interacao = m_r.interacao;
     const StatusCte status = StatusCte::de([&linha](const QString& coluna) { return linha.value(coluna); });
     if (status.inutilizado()) {
         interacao.ExibeMensagem(QStringLiteral("Númeraçao está inutilizada"), QStringLiteral("Emissão de CTe"),
@@ -67,8 +67,8 @@ void AcoesCte::SalvarPdf(int cod)
     if (!carregaAutorizado(leRegistroCte(m_r.dm.Conec(), cod)))
         return;
     const QString chave = m_r.motor.fisc.Conhecimentos.Items(0).NumID();
-    const QString escolhido = m_r.interacao().EscolheArquivo(
-        QStringLiteral("Salvar PDF"), QStringLiteral("PDF (*.pdf)"), true, chave + QStringLiteral("-cte.pdf"));
+    const QString escolhido = m_r.interacao.EscolheArquivo(QStringLiteral("Salvar PDF"), QStringLiteral("PDF (*.pdf)"),
+                                                           true, chave + QStringLiteral("-cte.pdf"));
     if (escolhido.isEmpty())
         return;
     impressao::TFiscCTeDACTEClass& dacte = m_r.motor.dacte;
@@ -95,9 +95,8 @@ void AcoesCte::SalvarXml(int cod)
     if (!carregaAutorizado(leRegistroCte(m_r.dm.Conec(), cod)))
         return;
     Conhecimento& documento = m_r.motor.fisc.Conhecimentos.Items(0);
-    const QString escolhido =
-        m_r.interacao().EscolheArquivo(QStringLiteral("Salvar XML"), QStringLiteral("XML (*.xml)"), true,
-                                       documento.NumID() + QStringLiteral("-cte.xml"));
+    const QString escolhido = m_r.interacao.EscolheArquivo(QStringLiteral("Salvar XML"), QStringLiteral("XML (*.xml)"),
+                                                           true, documento.NumID() + QStringLiteral("-cte.xml"));
     if (!escolhido.isEmpty())
         m_r.motor.fisc.Gravar(escolhido, documento.XMLOriginal());
 }

@@ -51,7 +51,7 @@ const QString AcoesCte::kAvisoConexao = QStringLiteral(
 
 void AcoesCte::Cancelar(int cod)
 {
-    Interacao& interacao = m_r.interacao();
+    Interacao& interacao = m_r.interacao;
     if (!interacao.ExibeMensagem(QStringLiteral("Tem Certeza que deseja cancelar este CT-e?"),
                                  QStringLiteral("Cancelamento"), QStringLiteral("PERGUNTA")))
         return;
@@ -122,7 +122,7 @@ void AcoesCte::Cancelar(int cod)
 
 void AcoesCte::Inutilizar(int cod)
 {
-    Interacao& interacao = m_r.interacao();
+    Interacao& interacao = m_r.interacao;
     m_r.motor.carregaParametros();
     const QVariantMap linha = leRegistroCte(m_r.dm.Conec(), cod);
     const StatusCte status = statusDe(linha);
@@ -152,7 +152,7 @@ void AcoesCte::Inutilizar(int cod)
 
 void AcoesCte::ConsultarCte(int cod)
 {
-    Interacao& interacao = m_r.interacao();
+    Interacao& interacao = m_r.interacao;
     m_r.motor.carregaParametros();
     const QVariantMap linha = leRegistroCte(m_r.dm.Conec(), cod);
     const StatusCte status = statusDe(linha);
@@ -194,7 +194,7 @@ void AcoesCte::ConsultarCte(int cod)
 
 void AcoesCte::DownloadXml(int cod)
 {
-    Interacao& interacao = m_r.interacao();
+    Interacao& interacao = m_r.interacao;
     const QVariantMap linha = leRegistroCte(m_r.dm.Conec(), cod);
     const StatusCte status = statusDe(linha);
     if (recusaInutilizado(interacao, status))
@@ -260,10 +260,10 @@ void AcoesCte::ConsultaWS()
     conf.Geral.VersaoDF = TVersaoCTe::ve400;
     const QString titulo = QCoreApplication::applicationName();
     if (status.cStat != 0)
-        m_r.interacao().ExibeMensagem(QStringLiteral("Operação Concluida :\r") + status.xMotivo, titulo,
-                                      QStringLiteral("INFO2"), detalhe);
+        m_r.interacao.ExibeMensagem(QStringLiteral("Operação Concluida :\r") + status.xMotivo, titulo,
+                                    QStringLiteral("INFO2"), detalhe);
     else
-        m_r.interacao().ExibeMensagem(kAvisoConexao, titulo, QStringLiteral("INFO2"), detalhe);
+        m_r.interacao.ExibeMensagem(kAvisoConexao, titulo, QStringLiteral("INFO2"), detalhe);
 }
 
 }  // namespace tarvo::cte

@@ -18,7 +18,7 @@ namespace tarvo::cte {
 void EnvioCte::Corrige(int cod)
 {
     m_r.motor.carregaParametros();
-    Interacao& interacao = m_r.interacao();
+    Interacao& interacao = m_r.interacao;
     const QString emissor = QStringLiteral("Emissor de CTe");
     const QVariantMap linha = leRegistroCte(m_r.dm.Conec(), cod);
     const QString chave = texto(linha, QStringLiteral("ENVIO_CHAVE")).trimmed();

@@ -37,7 +37,7 @@ db::Conexao& EnvioCte::conexaoNumeracao()
 
 void EnvioCte::Enviar(int cod)
 {
-    Interacao& interacao = m_r.interacao();
+    Interacao& interacao = m_r.interacao;
     QVariantMap linha = leRegistroCte(m_r.dm.Conec(), cod);
     StatusCte status = statusDe(linha);
     // An invalidated number is never sent.
@@ -87,7 +87,7 @@ void EnvioCte::Enviar(int cod)
 
 bool EnvioCte::numera(int cod)
 {
-    Interacao& interacao = m_r.interacao();
+    Interacao& interacao = m_r.interacao;
     const int empresa = contexto().vCodEmpresa;
     // Rolled back when left active: nothing is kept of a numbering that did not finish.
     db::Transacao transacao(conexaoNumeracao());

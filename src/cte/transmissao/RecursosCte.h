@@ -52,10 +52,9 @@ public:
 struct RecursosCte {
     TDM& dm;
     MotorCTe motor;
+    Interacao& interacao;
     InteracaoTransmissao& janelas;
     IntegracoesCte& integracoes;
-
-    Interacao& interacao() const;
 };
 
 }  // namespace tarvo::cte

@@ -19,15 +19,10 @@ const QString kTituloEnvio = QStringLiteral("Envio de Cte");
 
 }  // namespace
 
-Interacao& RecursosCte::interacao() const
-{
-    return dm.interacao();
-}
-
 bool TdmFuncoesCte::leCte(int Cod)
 {
     m_cte = leRegistroCte(m_r.dm.Conec(), Cod);
-    Interacao& interacao = m_r.interacao();
+    Interacao& interacao = m_r.interacao;
     if (m_cte.isEmpty()) {
         interacao.ExibeMensagem(QStringLiteral("CT-e não Encontrado"), kTituloEnvio, QStringLiteral("ERRO"));
         return false;
@@ -70,7 +65,7 @@ bool TdmFuncoesCte::PreencheDadosCte(int Cod)
     gravaDataEnvio();
 
     TCTe& cte = conhecimentos.Add().CTe;
-    MontagemCte montagem(m_r.dm.Conec(), m_r.interacao(), cte, m_cte, m_empresa);
+    MontagemCte montagem(m_r.dm.Conec(), m_r.interacao, cte, m_cte, m_empresa);
     const bool completo = montagem.identificacao() && montagem.partes();
     if (!completo) {
         conhecimentos.Clear();

@@ -53,7 +53,7 @@ AmbienteCte::AmbienteCte(const QString& servicos, const ServidorFirebirdTeste* s
 
 cte::RecursosCte AmbienteCte::recursos()
 {
-    return cte::RecursosCte{*dm, cte::motorDoDM(*dm), janelas, integracoes};
+    return cte::RecursosCte{*dm, cte::motorDoDM(*dm), operador, janelas, integracoes};
 }
 
 void AmbienteCte::numeracao(int serie, int proximo)

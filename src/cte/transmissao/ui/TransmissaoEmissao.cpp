@@ -1,0 +1,90 @@
+#include "cte/transmissao/ui/TransmissaoEmissao.h"
+
+#include "cte/transmissao/AcoesCte.h"
+#include "cte/transmissao/EnvioCte.h"
+#include "cte/transmissao/ui/TfrmErrosValidacao.h"
+#include "db/DataSet.h"
+#include "shell/DM.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tarvo::ui {
+
+void JanelasTransmissao::ShowErros(const QString& Alertas, const QString& Erros, const QString& ErroCompleto)
+{
+    TfrmErrosValidacao::ShowErros(Alertas, Erros, ErroCompleto, m_janela);
+}
+
+void JanelasTransmissao::MensagemSimples(const QString& mensagem)
+{
+    QMessageBox::information(m_janela, QCoreApplication::applicationName(), mensagem);
+}
+
+TransmissaoEmissao::TransmissaoEmissao(TfrmEmissao& janela, TDM& dm)
+    : QObject(&janela),
+      m_janela(janela),
+      m_dm(dm),
+      m_janelas(&janela),
+      m_executor(dm, &janela, m_janelas, m_integracoes)
+{
+    using A = TfrmEmissao::Acao;
+    const auto enviar = [](const cte::RecursosCte& r, int cod) { cte::EnvioCte(r).Enviar(cod); };
+    liga(A::Enviar, enviar, true);
+    liga(A::EnviarBarra, enviar, true);
+    struct Ligacao {
+        A acao;
+        void (cte::AcoesCte::*metodo)(int);
+        bool naSefaz;
+    };
+    for (const Ligacao& l : {Ligacao{A::ConsultaCte, &cte::AcoesCte::ConsultarCte, true},
+                             Ligacao{A::Cancelar, &cte::AcoesCte::Cancelar, true},
+                             Ligacao{A::DownloadXml, &cte::AcoesCte::DownloadXml, true},
+                             Ligacao{A::Inutilizar, &cte::AcoesCte::Inutilizar, false},
+                             Ligacao{A::Imprimir, &cte::AcoesCte::Imprimir, false},
+                             Ligacao{A::SalvarPdf, &cte::AcoesCte::SalvarPdf, false},
+                             Ligacao{A::SalvarXml, &cte::AcoesCte::SalvarXml, false},
+                             Ligacao{A::Visualizar, &cte::AcoesCte::Visualizar, false}}) {
+        const auto metodo = l.metodo;
+        liga(
+            l.acao, [metodo](const cte::RecursosCte& r, int cod) { (cte::AcoesCte(r).*metodo)(cod); }, l.naSefaz);
+    }
+    connect(janela.botao(A::ConsultaWS), &QPushButton::clicked, this,
+            [this] { m_executor.executa([](const cte::RecursosCte& r) { cte::AcoesCte(r).ConsultaWS(); }); });
+}
+
+int TransmissaoEmissao::codigoAtual() const
+{
+    db::DataSet& lista = m_janela.cadastro().cte();
+    if (!lista.aberto() || lista.vazio())
+        return 0;
+    return lista.valor(QStringLiteral("COD")).toInt();
+}
+
+void TransmissaoEmissao::liga(TfrmEmissao::Acao acao, const std::function<void(const cte::RecursosCte&, int)>& acaoCte,
+                              bool naSefaz)
+{
+    connect(m_janela.botao(acao), &QPushButton::clicked, this, [this, acaoCte, naSefaz] {
+        const int cod = codigoAtual();
+        if (cod == 0)
+            return;
+        if (naSefaz) {
+            m_executor.executa([&acaoCte, cod](const cte::RecursosCte& r) { acaoCte(r, cod); });
+        } else {
+            try {
+                acaoCte(m_executor.recursos(), cod);
+            } catch (const std::exception& e) {
+                mostraErroCte(m_dm.interacao(), e);
+            }
+        }
+        m_janela.cadastro().cte().atualiza();
+    });
+}
+
+TransmissaoEmissao* LigaTransmissao(TfrmEmissao& janela, TDM& dm)
+{
+    return new TransmissaoEmissao(janela, dm);
+}
+
+}  // namespace tarvo::ui

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "cte/transmissao/RecursosCte.h"
+#include "cte/transmissao/ui/ExecutorCte.h"
+#include "cte/ui/TfrmEmissao.h"
+
+#include <QObject>
+
+namespace tarvo::ui {
+
+// The validation-errors window and the plain message box over a window.
+class JanelasTransmissao : public cte::InteracaoTransmissao {
+public:
+    explicit JanelasTransmissao(QWidget* janela) : m_janela(janela) {}
+    void ShowErros(const QString& Alertas, const QString& Erros, const QString& ErroCompleto) override;
+    void MensagemSimples(const QString& mensagem) override;
+
+private:
+    QWidget* m_janela;
+};
+
+// The document actions of the CT-e window: the buttons of its list run the transmission
+// workflows on the selected CT-e and refresh the list afterwards. The actions that talk to the
+// tax authority run behind the status window.
+class TransmissaoEmissao : public QObject {
+    Q_OBJECT
+public:
+    TransmissaoEmissao(TfrmEmissao& janela, TDM& dm);
+
+    ExecutorCte& executor() { return m_executor; }
+
+private:
+    // The COD of the selected CT-e; 0 when the list is empty.
+    int codigoAtual() const;
+    void liga(TfrmEmissao::Acao acao, const std::function<void(const cte::RecursosCte&, int)>& acaoCte, bool naSefaz);
+
+    TfrmEmissao& m_janela;
+    TDM& m_dm;
+    JanelasTransmissao m_janelas;
+    cte::IntegracoesCteAusentes m_integracoes;
+    ExecutorCte m_executor;
+};
+
+// Connects the transmission side to a CT-e window (it lives as long as the window).
+TransmissaoEmissao* LigaTransmissao(TfrmEmissao& janela, TDM& dm);
+
+}  // namespace tarvo::ui

@@ -1,0 +1,46 @@
+#include "CenarioEnvio.h"
+#include "engine/cte/FiscCTe.h"
+
+#include <QFile>
+
+using namespace tarvo;
+using namespace tarvo::teste;
+
+namespace {
+
+using FalhasEnvioTest = CenarioEnvio;
+
+// The reception fails on the way: whatever the authority did, the row keeps its number without
+// a key, and the next "Enviar" ends authorized with the same number.
+TEST_F(FalhasEnvioTest, FalhaNaRecepcaoDeixaOCteNumeradoParaReenviar)
+{
+    SimuladorPrivado simulador;
+    ASSERT_TRUE(simulador.pronto());
+    cte::TConfiguracoesCTe& conf = ambiente.dm->CTe().Configuracoes;
+    conf.Arquivos.IniServicos = simulador.servicos();
+    conf.WebServices.TimeOut = 3000;
+    for (const char* forcado :
+         {R"({"servico": "CTeRecepcaoSincV4", "atraso": 6})", R"({"servico": "CTeRecepcaoSincV4", "http500": true})",
+          R"({"servico": "CTeRecepcaoSincV4", "malformada": true})",
+          R"({"servico": "CTeRecepcaoSincV4", "queda": true})"}) {
+        SCOPED_TRACE(forcado);
+        proximoNumero();
+        const int numero = numeroInicial();
+        const int cod = fabrica.cte();
+        Controle(simulador.controle(), QStringLiteral("/forcar"), QString::fromLatin1(forcado));
+        ambiente.janelas.erros.clear();
+        envio.Enviar(cod);
+        EXPECT_EQ(linha(cod).value(QStringLiteral("NUMERO")).toInt(), numero);
+        EXPECT_EQ(coluna(cod, "ENVIO_CHAVE"), QString());
+        EXPECT_EQ(coluna(cod, "ENVIO_STATUS_TRANSMITIDA"), QString());
+        EXPECT_EQ(ambiente.janelas.erros.size(), 1);
+        EXPECT_EQ(numeroInicial(), numero + 1);
+
+        const QString chave = autoriza(cod);
+        EXPECT_EQ(linha(cod).value(QStringLiteral("NUMERO")).toInt(), numero);
+        EXPECT_FALSE(coluna(cod, "PROTOCOLO").isEmpty());
+        EXPECT_EQ(ValidaComXmllint(arquivoAutorizado(chave), QStringLiteral("procCTe_v4.00.xsd")), QString());
+    }
+}
+
+}  // namespace
