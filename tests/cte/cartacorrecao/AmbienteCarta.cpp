@@ -1,47 +1,18 @@
 #include "AmbienteCarta.h"
 
 #include "ApoioWebServices.h"
-#include "Pki.h"
 #include "engine/cte/FiscCTe.h"
 #include "engine/impressao/TFiscCTeDACTEClass.h"
 #include "engine/webservices/ServicosCTe.h"
 #include "shell/Contexto.h"
-#include "support/Ambiente.h"
 
 #include <gtest/gtest.h>
 
 namespace tarvo::teste {
 
-namespace {
-
-const QString kCnpjEmpresa = QStringLiteral("11222333000181");
-
-}  // namespace
-
 AmbienteCarta::AmbienteCarta()
 {
-    home.executa(
-        QStringLiteral("UPDATE EMPRESA SET RAZAO_EMP = 'TRANSPORTADORA TESTE LTDA', CNPJ_EMP = '11222333000181', "
-                       "INSC_EMP = '111111111111', EST_EMP = 'SP', CODIGO_MUNICIPIO = '3550308' WHERE COD_EMP = 1"));
-    home.executa(QStringLiteral("UPDATE PARAMETROS_CTE SET SENHA = :senha, AMBIENTE = 1 WHERE COD_EMP = 1"),
-                 {{QStringLiteral("senha"), senhaPfx()}});
-    dm = std::make_unique<TDM>(home.pasta(), operador);
-    EXPECT_TRUE(dm->Cria());
-    Contexto& ctx = contexto();
-    ctx.vCodUsuario = 1;
-    ctx.vNomeUsuario = QStringLiteral("ADMIN");
-    ctx.vCodEmpresa = 1;
-    ctx.vCnpjEmpresa = kCnpjEmpresa;
-    ctx.vCnpjEmp = kCnpjEmpresa;
-    ctx.vUFEmpresa = QStringLiteral("SP");
     dm->CarregaParametros(false);
-
-    cte::TFiscCTe& fisc = dm->CTe();
-    fisc.Configuracoes.Certificados.setArquivoPFX(ArquivoPki(QStringLiteral("empresa.pfx")));
-    fisc.SSL.ArquivoCA = ArquivoPki(QStringLiteral("ca.pem"));
-    fisc.Configuracoes.Arquivos.IniServicos = ServicosSimulador();
-    fisc.Configuracoes.WebServices.TimeOut = 20000;
-    dm->DACQR().setVisualizador(visualizador);
 }
 
 CteAutorizado AmbienteCarta::autoriza()

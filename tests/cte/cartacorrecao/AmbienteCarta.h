@@ -1,14 +1,9 @@
 #pragma once
 
+#include "AmbienteCte.h"
 #include "cte/cartacorrecao/ContabilidadeCartaCorrecao.h"
-#include "engine/impressao/Visualizador.h"
-#include "shell/DM.h"
-#include "support/HomeTemporaria.h"
-#include "support/InteracaoRoteirizada.h"
 
-#include <QDateTime>
 #include <QStringList>
-#include <memory>
 
 namespace tarvo::teste {
 
@@ -24,13 +19,6 @@ struct ContabilidadeGravada : cte::ContabilidadeCartaCorrecao {
     QStringList entregas;
 };
 
-// Prints that go nowhere: the preview of a test, counted.
-struct VisualizadorContado : impressao::Visualizador {
-    void Visualizar(QPrinter&, const std::function<void(QPrinter&)>&) override { ++visualizacoes; }
-    bool ConfigurarImpressora(QPrinter&) override { return true; }
-    int visualizacoes = 0;
-};
-
 // An authorized CT-e as the list holds it: its row code, key and stored file.
 struct CteAutorizado {
     int cod = 0;
@@ -38,14 +26,13 @@ struct CteAutorizado {
     QString arquivo;
 };
 
-// Company 1 (the test certificate's CNPJ) of a home made by the set-up, issuing in SP
-// homologation, its parameters loaded into the main data module, the engine pointed at the
-// simulator of the fixture "sefaz".
-class AmbienteCarta {
+// The company and main data module of the transmission tests, with the company's parameters
+// loaded into the engine as at company selection.
+class AmbienteCarta : public AmbienteCte {
 public:
     AmbienteCarta();
 
-    // Authorizes a new CT-e at the simulator and stores its CTE row (series 57).
+    // Authorizes a new CT-e at the simulator and stores its CTE row.
     CteAutorizado autoriza();
     // A correction row written straight to CTE_CCE.
     void correcao(int cod, int seq, const QString& grupo, const QString& campo, const QString& valor,
@@ -53,11 +40,7 @@ public:
 
     QString pastaEventos() const;
 
-    HomeTemporaria home;
-    InteracaoRoteirizada operador;
     ContabilidadeGravada contabilidade;
-    std::shared_ptr<VisualizadorContado> visualizador = std::make_shared<VisualizadorContado>();
-    std::unique_ptr<TDM> dm;
 };
 
 }  // namespace tarvo::teste
