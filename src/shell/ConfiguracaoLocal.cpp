@@ -11,6 +11,16 @@ namespace {
 const QString kArquivo = QStringLiteral("cnfquiral.ini");
 const QString kSecao = QStringLiteral("ConfiguracaoLocal");
 const QString kSenhaAdministradorPadrao = QStringLiteral("Mirabelo2#");
+const QString kChaveSegredos = QStringLiteral("ChaveSegredos");
+
+// Owner-only before a secret goes in: the rewrite keeps the mode of the file it replaces.
+void protegeArquivo(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.exists())
+        arquivo.open(QIODevice::WriteOnly);
+    arquivo.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
 }  // namespace
 
 ConfiguracaoLocal ConfiguracaoLocal::le(const QString& pastaAplicacao)
@@ -24,6 +34,7 @@ ConfiguracaoLocal ConfiguracaoLocal::le(const QString& pastaAplicacao)
     local.senhaAdministrador = ini.le(kSecao, QStringLiteral("SenhaAdministrador"));
     if (local.senhaAdministrador.isEmpty())
         local.senhaAdministrador = kSenhaAdministradorPadrao;
+    local.chaveSegredos = ini.le(kSecao, kChaveSegredos);
     return local;
 }
 
@@ -34,9 +45,16 @@ void ConfiguracaoLocal::grava(const QString& pastaAplicacao) const
     ini.grava(kSecao, QStringLiteral("SERVIDOR"), servidor);
     ini.grava(kSecao, QStringLiteral("CaminhoBanco"), caminhoBanco);
     if (!senhaBanco.isEmpty()) {
+        protegeArquivo(caminho);
         ini.grava(kSecao, QStringLiteral("SenhaBanco"), senhaBanco);
-        QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
     }
+}
+
+void ConfiguracaoLocal::gravaChaveSegredos(const QString& pastaAplicacao, const QString& chave)
+{
+    const QString caminho = combinaCaminho(pastaAplicacao, kArquivo);
+    protegeArquivo(caminho);
+    ArquivoIni(caminho).grava(kSecao, kChaveSegredos, chave);
 }
 
 db::ParametrosConexao ConfiguracaoLocal::conexao() const

@@ -5,6 +5,7 @@
 #include "db/Conexao.h"
 #include "db/ErroBanco.h"
 #include "db/ImportacaoReferencia.h"
+#include "shell/CofreSegredos.h"
 #include "shell/ConfiguracaoLocal.h"
 
 #include <QDir>
@@ -66,6 +67,10 @@ void InstalacaoAplicacao::executa(const PedeAdministrador& pedeAdministrador, co
     criaPastas();
     gravaVersao();
     configuraBancoLocal();
+    if (criaChaveSegredos())
+        progresso(
+            QStringLiteral("Chave de segredos criada em cnfquiral.ini (estações que compartilham um banco "
+                           "precisam da mesma chave)"));
     progresso(QStringLiteral("Instalando os schemas"));
     instalaSchemas(m_refData + QStringLiteral("/schemas/PL_CTe_400"),
                    combinaCaminho(m_pasta, QStringLiteral("SchemasCTe")));
@@ -99,6 +104,15 @@ void InstalacaoAplicacao::configuraBancoLocal() const
     local.caminhoBanco = combinaCaminho(m_pasta, QStringLiteral("Database/BANCO.GDB"));
     local.senhaBanco.clear();
     local.grava(m_pasta);
+}
+
+// An existing key is never replaced: the secrets already stored were encrypted under it.
+bool InstalacaoAplicacao::criaChaveSegredos() const
+{
+    if (!ConfiguracaoLocal::le(m_pasta).chaveSegredos.isEmpty())
+        return false;
+    ConfiguracaoLocal::gravaChaveSegredos(m_pasta, CofreSegredos::novaChave());
+    return true;
 }
 
 void InstalacaoAplicacao::instalaSchemas(const QString& origem, const QString& destino) const

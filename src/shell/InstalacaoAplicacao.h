@@ -19,9 +19,9 @@ struct Administrador {
 };
 
 // Prepares the application home: folders, versaoCTE.txt, cnfquiral.ini on the embedded
-// default, the schema packages, the catalogue script, and the database (created with its
-// first rows and reference tables when missing, brought up to the program's version
-// otherwise).
+// default with a key of secrets, the schema packages, the catalogue script, and the database
+// (created with its first rows and reference tables when missing, brought up to the
+// program's version otherwise).
 class InstalacaoAplicacao {
 public:
     using Progresso = std::function<void(const QString&)>;
@@ -38,6 +38,7 @@ private:
     void criaPastas() const;
     void gravaVersao() const;
     void configuraBancoLocal() const;
+    bool criaChaveSegredos() const;
     void instalaSchemas(const QString& origem, const QString& destino) const;
     void instalaScriptCatalogo() const;
     void criaBanco(const PedeAdministrador& pedeAdministrador, const Progresso& progresso) const;

@@ -5,8 +5,10 @@
 #include "db/Consulta.h"
 #include "db/Transacao.h"
 #include "engine/comum/DocumentoFiscal.h"
+#include "shell/CofreSegredos.h"
 #include "shell/DM.h"
 #include "shell/Interacao.h"
+#include "shell/empresa/SenhaCertificado.h"
 
 #include <stdexcept>
 
@@ -94,7 +96,13 @@ void CadastroEmpresa::carregaParametros()
         return;
     ParametrosCadastro& c = Parametros;
     c.Certificado = texto(p, "CERTIFICADO_SERIE");
-    c.Senha = texto(p, "SENHA");
+    const QString senha = texto(p, "SENHA");
+    try {
+        c.Senha = DecifraSenhaCertificado(CofreSegredos::daEstacao(m_dm.pastaAplicacao()), senha);
+    } catch (const ErroSegredo& e) {
+        m_dm.interacao().ExibeMensagem(e.mensagem(), QStringLiteral("Cadastro de Empresa"), QStringLiteral("ERRO"));
+        m_senhaIlegivel = senha;
+    }
     c.RNTRC = texto(p, "RNTRC");
     c.CIOT = texto(p, "CIOT");
     carregaInteiro(p, "SERIE", c.SerieCte);
@@ -239,7 +247,7 @@ void CadastroEmpresa::gravaParametrosCte()
          {QStringLiteral("PASTA_INUTILIZADAS"), combinaCaminho(base, QStringLiteral("CTe/Inutilizadas"))},
          {QStringLiteral("PASTA_LOGS"), combinaCaminho(base, QStringLiteral("CTe/Logs"))},
          {QStringLiteral("CERT_SERIE"), c.Certificado},
-         {QStringLiteral("CERT_SENHA"), c.Senha},
+         {QStringLiteral("CERT_SENHA"), senhaGravada()},
          {QStringLiteral("RNTRC"), c.RNTRC},
          {QStringLiteral("CIOT"), c.CIOT},
          {QStringLiteral("SERIE_MDFE"), c.SerieMdfe},
@@ -252,6 +260,14 @@ void CadastroEmpresa::gravaParametrosCte()
          {QStringLiteral("CTEOS_TAF"), c.TAF},
          {QStringLiteral("OBSERVACAO"), c.Observacao},
          {QStringLiteral("UTILIZA_SEGURO"), c.UtilizaSeguro ? QStringLiteral("S") : QStringLiteral("N")}});
+}
+
+// A stored password this workstation cannot read stays as it is until a new one is typed.
+QString CadastroEmpresa::senhaGravada() const
+{
+    if (m_senhaIlegivel && Parametros.Senha.isEmpty())
+        return *m_senhaIlegivel;
+    return CifraSenhaCertificado(CofreSegredos::daEstacao(m_dm.pastaAplicacao()), Parametros.Senha);
 }
 
 void CadastroEmpresa::concedeEmpresasAosUsuarios()

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace tarvo {
 class TDM;
@@ -75,12 +76,14 @@ private:
     void gravaEmpresa();
     void gravaParametros();
     void gravaParametrosCte();
+    QString senhaGravada() const;
     void concedeEmpresasAosUsuarios();
 
     TDM& m_dm;
     int m_codigoEmpresa;
     db::DataSet m_empresa;
     QList<Municipio> m_municipios;
+    std::optional<QString> m_senhaIlegivel;
 };
 
 }  // namespace tarvo::empresa

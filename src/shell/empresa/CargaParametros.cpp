@@ -5,9 +5,11 @@
 #include "engine/cte/FiscCTe.h"
 #include "engine/email/TFiscMail.h"
 #include "engine/impressao/TFiscCTeDACTEClass.h"
+#include "shell/CofreSegredos.h"
 #include "shell/Contexto.h"
 #include "shell/DM.h"
 #include "shell/Interacao.h"
+#include "shell/empresa/SenhaCertificado.h"
 
 #include <QDate>
 #include <QDir>
@@ -97,10 +99,18 @@ void defineDacte(impressao::TFiscCTeDACTEClass& dacte, const QVariantMap& p)
     dacte.Protocolo.clear();
 }
 
-void defineCertificado(TCertificadosConf& certificados, const QVariantMap& p)
+// A password that cannot be read, like an empty one, leaves the previous password in place.
+void defineCertificado(TDM& dm, TCertificadosConf& certificados, const QVariantMap& p)
 {
     certificados.setNumeroSerie(p.value(QStringLiteral("CERTIFICADO_SERIE")).toString().trimmed());
-    const QString senha = p.value(QStringLiteral("SENHA")).toString().trimmed();
+    QString senha;
+    try {
+        senha = DecifraSenhaCertificado(CofreSegredos::daEstacao(dm.pastaAplicacao()),
+                                        p.value(QStringLiteral("SENHA")).toString())
+                    .trimmed();
+    } catch (const ErroSegredo& e) {
+        dm.interacao().ExibeMensagem(e.mensagem(), kTitulo, QStringLiteral("ERRO"));
+    }
     if (!senha.isEmpty())
         certificados.setSenha(senha);
 }
@@ -131,7 +141,7 @@ void aplica(TDM& dm, const QVariantMap& p, bool CTEOS)
 
     conf.setModeloDF(CTEOS ? cte::TModeloCTe::moCTeOS : cte::TModeloCTe::moCTe);
     conf.Geral.VersaoDF = cte::TVersaoCTe::ve400;
-    defineCertificado(conf.Certificados, p);
+    defineCertificado(dm, conf.Certificados, p);
 }
 
 }  // namespace

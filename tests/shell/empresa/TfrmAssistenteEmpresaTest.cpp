@@ -139,13 +139,14 @@ TEST_F(TfrmAssistenteEmpresaTest, NovaEmpresaGravaTudoEDaAcessoATodos)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM PARAMETROS WHERE COD_EMP = :cod"), 8).toInt(), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT SERIE || '|' || NUMERO_INICIAL || '|' || IMPRESSAO || '|' || TIPO_EMISSAO "
                                    "|| '|' || AMBIENTE || '|' || MDFE_HAMBIENTE || '|' || CERTIFICADO_SERIE || '|' || "
-                                   "SENHA || '|' || RNTRC || '|' || CIOT || '|' || PASTA_BASE || '|' || PASTA_PDF || "
+                                   "IIF(SENHA STARTING WITH 'enc1:', 'cifrada', SENHA) || '|' || RNTRC || '|' || "
+                                   "CIOT || '|' || PASTA_BASE || '|' || PASTA_PDF || "
                                    "'|' || MDFE_PASTA || '|' || CTEOS_NUMERO || '|' || OBSERVACAO || '|' || "
                                    "UTILIZA_SEGURO || '|' || SALVAR_LOGS || '|' || COALESCE(CERTIFICADO_CAMINHO, "
                                    "'nulo') FROM PARAMETROS_CTE WHERE COD_EMP = :cod"),
                     8)
                   .toString(),
-              QStringLiteral("2|150|R|0|0|0|0A1B2C|1234|12345678|CIOT01|/dados/rapidos|/dados/rapidos/CTe/PDFs|"
+              QStringLiteral("2|150|R|0|0|0|0A1B2C|cifrada|12345678|CIOT01|/dados/rapidos|/dados/rapidos/CTe/PDFs|"
                              "/dados/rapidos/MDFe|3|Carga frágil|S|S|nulo"));
     const QString pares = QStringLiteral(
         "SELECT COUNT(*) FROM USUARIO U CROSS JOIN EMPRESA E WHERE NOT EXISTS (SELECT 1 FROM EMPRESA_USUARIO EU "
@@ -172,10 +173,11 @@ TEST_F(TfrmAssistenteEmpresaTest, EdicaoVoltaAEmissaoNormalEPropoeAPastaPadrao)
 
     EXPECT_TRUE(operador.mensagens.isEmpty()) << qPrintable(operador.mensagens.value(0).detalhe);
     EXPECT_EQ(valor(QStringLiteral("SELECT TIPO_EMISSAO || IMPRESSAO || MDFE_IMP || COALESCE(SMTP_SERVIDOR, '-') || "
-                                   "NUMERO_INICIAL || SENHA || PASTA_BASE FROM PARAMETROS_CTE WHERE COD_EMP = :cod"),
+                                   "NUMERO_INICIAL || IIF(SENHA STARTING WITH 'enc1:', 'cifrada', SENHA) || PASTA_BASE "
+                                   "FROM PARAMETROS_CTE WHERE COD_EMP = :cod"),
                     1)
                   .toString(),
-              QStringLiteral("0RR-42guardada") + home.arquivo(QStringLiteral("XMLs")));
+              QStringLiteral("0RR-42cifrada") + home.arquivo(QStringLiteral("XMLs")));
     EXPECT_EQ(valor(QStringLiteral("SELECT RAZAO_EMP FROM EMPRESA WHERE COD_EMP = :cod"), 1).toString(),
               QStringLiteral("TRANSPORTES RAPIDOS LTDA"));
     EXPECT_EQ(home.valor(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt(), 1);
