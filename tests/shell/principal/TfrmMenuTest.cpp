@@ -1,3 +1,4 @@
+#include "cte/ui/TfrmEmissao.h"
 #include "registers/ui/TfrmCadCliente.h"
 #include "registers/ui/TfrmCadFuncionario.h"
 #include "shell/ShellComBanco.h"
@@ -135,9 +136,14 @@ TEST_F(JanelaMenu, AtalhosDeEmissaoSemModuloRespondemModuloNaoHabilitado)
     EXPECT_EQ(mensagens(),
               QStringList{QStringLiteral("A janela \"Emissão de CT-e OS\" ainda não está disponível nesta versão.")});
 
-    // Numbering turned off meanwhile (another workstation): the tile reads it again.
+    // With numbering the CT tile opens the CT-e window.
     defineNumeros(7, 5);
     menu->AtualizaModulos();
+    atalhos()->tile(Atalho::EmissaoCT)->click();
+    ASSERT_NE(menu->FormAberto<ui::TfrmEmissao>(), nullptr);
+
+    // Numbering turned off meanwhile (another workstation): the tile reads it again.
+    menu->FormAberto<ui::TfrmEmissao>()->close();
     defineNumeros(0, 5);
     operador.mensagens.clear();
     atalhos()->tile(Atalho::EmissaoCT)->click();

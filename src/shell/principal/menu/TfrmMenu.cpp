@@ -1,6 +1,8 @@
 #include "shell/principal/menu/TfrmMenu.h"
 
 #include "db/ErroBanco.h"
+#include "cte/transmissao/ui/TransmissaoEmissao.h"
+#include "cte/ui/TfrmEmissao.h"
 #include "email/ui/TfrmConfigEmail.h"
 #include "registers/ui/TfrmCadCfop.h"
 #include "registers/ui/TfrmCadCliente.h"
@@ -216,6 +218,13 @@ void TfrmMenu::ligaComandos()
          [this] { AbreJanela<TfrmCadFuncionario>([this] { return new TfrmCadFuncionario(m_dm); }); });
     liga("acaoClientes",
          [this] { AbreJanela<TfrmCadCliente>([this] { return new TfrmCadCliente(m_dm, m_trabalhadores); }); });
+    liga("acaoCTe", [this] {
+        AbreJanela<TfrmEmissao>([this] {
+            auto* emissao = new TfrmEmissao(m_dm, m_trabalhadores);
+            LigaTransmissao(*emissao, m_dm);
+            return emissao;
+        });
+    });
     liga("acaoVeiculos", [this] { AbreJanela<TfrmCadVeiculo>([this] { return new TfrmCadVeiculo(m_dm); }); });
     liga("itemCfop", [this] { AbreJanela<TfrmCadCfop>([this] { return new TfrmCadCfop(m_dm); }); });
     liga("itemUsuarios",
@@ -228,7 +237,6 @@ void TfrmMenu::ligaComandos()
 
     pendente(acao("acaoRotas"), QStringLiteral("Cadastro de Siglas"));
     pendente(acao("acaoSiglas"), QStringLiteral("Criar Rotas"));
-    pendente(acao("acaoCTe"), QStringLiteral("Emissão de CT-e"));
     pendente(acao("acaoCTeOS"), QStringLiteral("Emissão de CT-e OS"));
     pendente(acao("acaoMDFe"), QStringLiteral("Emissão de MDF-e"));
     pendente(acao("acaoViagem"), QStringLiteral("Controle de Viagem"));
