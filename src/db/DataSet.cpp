@@ -16,6 +16,14 @@ QString identificador(const QString& nome)
 
 DataSet::DataSet(Conexao& conexao, QObject* parent) : QObject(parent), m_conexao(conexao) {}
 
+DataSet::~DataSet()
+{
+    try {
+        fechaCursor();
+    } catch (const ErroBanco&) {
+    }
+}
+
 void DataSet::defineSql(const QString& select)
 {
     fecha();
@@ -39,39 +47,70 @@ void DataSet::abre()
 {
     if (aberto())
         fecha();
-    Transacao transacao(m_conexao);
-    transacao.inicia();
-    Consulta consulta(transacao);
-    consulta.prepara(m_sql);
+    auto transacao = std::make_unique<Transacao>(m_conexao);
+    transacao->inicia();
+    auto consulta = std::make_unique<Consulta>(*transacao);
+    consulta->prepara(m_sql);
     for (auto it = m_parametros.begin(); it != m_parametros.end(); ++it)
         if (m_sql.contains(QLatin1Char(':') + it.key(), Qt::CaseInsensitive))
-            consulta.defineParametro(it.key(), it.value());
-    consulta.executa();
+            consulta->defineParametro(it.key(), it.value());
+    consulta->executa();
     m_campos.clear();
     m_atualizavel.clear();
-    for (int i = 0; i < consulta.colunas(); ++i) {
-        m_campos << consulta.nomeColuna(i);
-        m_atualizavel.push_back(!m_tabela.isEmpty() && consulta.tabelaColuna(i) == m_tabela &&
-                                consulta.campoColuna(i) == consulta.nomeColuna(i));
+    for (int i = 0; i < consulta->colunas(); ++i) {
+        m_campos << consulta->nomeColuna(i);
+        m_atualizavel.push_back(!m_tabela.isEmpty() && consulta->tabelaColuna(i) == m_tabela &&
+                                consulta->campoColuna(i) == consulta->nomeColuna(i));
     }
     m_linhas.clear();
-    while (consulta.proximo()) {
-        Linha linha;
-        linha.reserve(size_t(m_campos.size()));
-        for (int i = 0; i < consulta.colunas(); ++i)
-            linha.push_back(consulta.valor(i));
-        m_linhas.push_back(std::move(linha));
-    }
-    transacao.commit();
+    m_leitura = std::move(transacao);
+    m_cursor = std::move(consulta);
+    leLinhas(m_bloco);
     m_atual = m_linhas.empty() ? -1 : 0;
     mudaEstado(Estado::Navegando);
     emit registroMudou();
+}
+
+// Reads up to `maximo` rows (every row for 0); the query is closed once it has no more.
+void DataSet::leLinhas(int maximo)
+{
+    for (int lidas = 0; m_cursor && (maximo <= 0 || lidas < maximo); ++lidas) {
+        if (!m_cursor->proximo()) {
+            fechaCursor();
+            break;
+        }
+        Linha linha;
+        linha.reserve(size_t(m_campos.size()));
+        for (int i = 0; i < m_cursor->colunas(); ++i)
+            linha.push_back(m_cursor->valor(i));
+        m_linhas.push_back(std::move(linha));
+    }
+}
+
+void DataSet::buscaMais()
+{
+    if (!m_cursor)
+        return;
+    const int antes = quantidade();
+    leLinhas(m_bloco);
+    if (quantidade() > antes)
+        emit linhasAcrescentadas(antes, quantidade() - 1);
+}
+
+void DataSet::fechaCursor()
+{
+    m_cursor.reset();
+    if (m_leitura) {
+        auto leitura = std::move(m_leitura);
+        leitura->commit();
+    }
 }
 
 void DataSet::fecha()
 {
     if (!aberto())
         return;
+    fechaCursor();
     m_linhas.clear();
     m_buffer.clear();
     m_atual = -1;
@@ -98,6 +137,8 @@ void DataSet::atualiza()
             irPara(i);
             return;
         }
+        if (i + 1 == quantidade())
+            buscaMais();
     }
 }
 
@@ -107,11 +148,15 @@ void DataSet::primeiro()
 }
 void DataSet::ultimo()
 {
+    while (m_cursor)
+        buscaMais();
     irPara(quantidade() - 1);
 }
 
 bool DataSet::proximo()
 {
+    if (m_atual + 1 >= quantidade())
+        buscaMais();
     if (m_atual + 1 >= quantidade())
         return false;
     irPara(m_atual + 1);
@@ -144,6 +189,8 @@ bool DataSet::localiza(const QString& campo, const QVariant& procurado)
             irPara(i);
             return true;
         }
+        if (i + 1 == quantidade())
+            buscaMais();
     }
     return false;
 }

@@ -4,11 +4,14 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tarvo::db {
 
 class Conexao;
+class Consulta;
+class Transacao;
 
 // The rows of one query held in memory, a current row, and the states of a register
 // window: closed, browsing, inserting, editing. Posting generates the INSERT, UPDATE or
@@ -21,6 +24,14 @@ public:
     enum class Estado { Fechado, Navegando, Inserindo, Editando };
 
     explicit DataSet(Conexao& conexao, QObject* parent = nullptr);
+    ~DataSet() override;
+
+    // Rows read as they are needed: opening reads the first `bloco` rows and keeps the query
+    // open; buscaMais reads the next block (a grid asks for it while scrolling). 0 reads
+    // every row at once.
+    void defineBuscaPorDemanda(int bloco) { m_bloco = bloco; }
+    bool temMaisLinhas() const { return m_cursor != nullptr; }
+    void buscaMais();
 
     void defineSql(const QString& select);
     void defineTabelaAtualizacao(const QString& tabela, const QStringList& chaves);
@@ -65,6 +76,7 @@ signals:
     void estadoMudou(tarvo::db::DataSet::Estado estado);
     void registroMudou();
     void valorMudou(const QString& campo);
+    void linhasAcrescentadas(int primeira, int ultima);  // by buscaMais
 
 private:
     using Linha = std::vector<QVariant>;
@@ -77,6 +89,8 @@ private:
     void executaAtualizacao(const QString& sql, const QVariantMap& parametros, bool exigeLinha);
     void gravaInclusao();
     void gravaAlteracao();
+    void leLinhas(int maximo);
+    void fechaCursor();
 
     Conexao& m_conexao;
     QString m_sql;
@@ -89,6 +103,9 @@ private:
     Linha m_buffer;
     int m_atual = -1;
     Estado m_estado = Estado::Fechado;
+    int m_bloco = 0;
+    std::unique_ptr<Transacao> m_leitura;
+    std::unique_ptr<Consulta> m_cursor;
 };
 
 }  // namespace tarvo::db

@@ -143,3 +143,40 @@ TEST_F(DataSetTest, RegistroExcluidoOuTravadoPorOutraEstacao)
 }
 
 }  // namespace
+
+namespace {
+
+// Read by blocks: the rows come as they are asked for, the search for a row reads on until it
+// finds it, and a change in between is stored while the reading goes on.
+TEST_F(DataSetTest, LinhasLidasPorDemanda)
+{
+    for (int cod = 2; cod <= 5; ++cod)
+        banco.conexao().executa(
+            QStringLiteral("INSERT INTO CLI (COD_EMP, COD_CLI, NOME_CLI) VALUES (1, %1, 'C%1')").arg(cod));
+    dados.defineBuscaPorDemanda(2);
+    std::vector<std::pair<int, int>> acrescentadas;
+    QObject::connect(&dados, &db::DataSet::linhasAcrescentadas,
+                     [&](int primeira, int ultima) { acrescentadas.emplace_back(primeira, ultima); });
+    dados.abre();
+    EXPECT_EQ(dados.quantidade(), 2);
+    EXPECT_TRUE(dados.temMaisLinhas());
+
+    dados.edita();
+    dados.defineValor(QStringLiteral("NOME_CLI"), QStringLiteral("ANA MARIA"));
+    dados.grava();
+    EXPECT_EQ(leNome(1, 1), QStringLiteral("ANA MARIA"));
+
+    ASSERT_TRUE(dados.localiza(QStringLiteral("COD_CLI"), 5));
+    EXPECT_EQ(dados.quantidade(), 5);
+    EXPECT_EQ(acrescentadas, (std::vector<std::pair<int, int>>{{2, 3}, {4, 4}}));
+    EXPECT_FALSE(dados.temMaisLinhas());
+
+    dados.abre();
+    dados.ultimo();
+    EXPECT_EQ(dados.valor(QStringLiteral("COD_CLI")).toInt(), 5);
+    dados.abre();
+    dados.fecha();
+    EXPECT_FALSE(dados.temMaisLinhas());
+}
+
+}  // namespace

@@ -10,6 +10,7 @@ ModeloDataSet::ModeloDataSet(db::DataSet& dados, QObject* parent) : QAbstractTab
 {
     connect(&m_dados, &db::DataSet::registroMudou, this, &ModeloDataSet::aoMudarDados);
     connect(&m_dados, &db::DataSet::estadoMudou, this, &ModeloDataSet::aoMudarDados);
+    connect(&m_dados, &db::DataSet::linhasAcrescentadas, this, &ModeloDataSet::aoAcrescentarLinhas);
 }
 
 void ModeloDataSet::defineColunas(const QList<ColunaGrade>& colunas)
@@ -38,6 +39,24 @@ void ModeloDataSet::aoMudarDados()
     } else if (linhas > 0 && !m_colunas.isEmpty()) {
         emit dataChanged(index(0, 0), index(linhas - 1, int(m_colunas.size()) - 1));
     }
+}
+
+void ModeloDataSet::aoAcrescentarLinhas(int primeira, int ultima)
+{
+    beginInsertRows({}, primeira, ultima);
+    m_linhas = ultima + 1;
+    endInsertRows();
+}
+
+bool ModeloDataSet::canFetchMore(const QModelIndex& pai) const
+{
+    return !pai.isValid() && m_dados.temMaisLinhas();
+}
+
+void ModeloDataSet::fetchMore(const QModelIndex& pai)
+{
+    if (!pai.isValid())
+        m_dados.buscaMais();
 }
 
 int ModeloDataSet::rowCount(const QModelIndex& pai) const

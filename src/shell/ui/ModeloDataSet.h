@@ -39,9 +39,12 @@ public:
     QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
 
     QString texto(int linha, int coluna) const;
+    bool canFetchMore(const QModelIndex& pai) const override;
+    void fetchMore(const QModelIndex& pai) override;
 
 private:
     void aoMudarDados();
+    void aoAcrescentarLinhas(int primeira, int ultima);
 
     db::DataSet& m_dados;
     QList<ColunaGrade> m_colunas;
