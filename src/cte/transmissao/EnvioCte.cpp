@@ -94,7 +94,10 @@ bool EnvioCte::numera(int cod)
     try {
         transacao.reinicia();
         db::Consulta parametros(transacao);
-        parametros.prepara(QStringLiteral("SELECT SERIE, NUMERO_INICIAL FROM PARAMETROS_CTE WHERE COD_EMP = :emp"));
+        // Read with its lock: another workstation numbering now makes this one fail at once instead
+        // of reading a number that is about to be taken.
+        parametros.prepara(
+            QStringLiteral("SELECT SERIE, NUMERO_INICIAL FROM PARAMETROS_CTE WHERE COD_EMP = :emp WITH LOCK"));
         parametros.defineParametro(QStringLiteral("emp"), empresa);
         parametros.executa();
         if (!parametros.proximo()) {

@@ -33,6 +33,11 @@ AmbienteCte::AmbienteCte(const QString& servicos, const ServidorFirebirdTeste* s
                  {{QStringLiteral("senha"), senhaPfx()}});
     dm = std::make_unique<TDM>(home.pasta(), operador);
     EXPECT_TRUE(dm->Cria());
+    preparaEmissao(*dm, servicos, visualizador);
+}
+
+void preparaEmissao(TDM& dm, const QString& servicos, std::shared_ptr<impressao::Visualizador> visualizador)
+{
     Contexto& ctx = contexto();
     ctx.vCodUsuario = 1;
     ctx.vNomeUsuario = QStringLiteral("ADMIN");
@@ -43,12 +48,12 @@ AmbienteCte::AmbienteCte(const QString& servicos, const ServidorFirebirdTeste* s
     ctx.vRazaoEmpresa = QStringLiteral("TRANSPORTADORA TESTE LTDA");
     ctx.vUFEmpresa = QStringLiteral("SP");
 
-    cte::TFiscCTe& fisc = dm->CTe();
+    cte::TFiscCTe& fisc = dm.CTe();
     fisc.Configuracoes.Certificados.setArquivoPFX(ArquivoPki(QStringLiteral("empresa.pfx")));
     fisc.SSL.ArquivoCA = ArquivoPki(QStringLiteral("ca.pem"));
     fisc.Configuracoes.Arquivos.IniServicos = servicos.isEmpty() ? ServicosSimulador() : servicos;
     fisc.Configuracoes.WebServices.TimeOut = 20000;
-    dm->DACQR().setVisualizador(visualizador);
+    dm.DACQR().setVisualizador(std::move(visualizador));
 }
 
 cte::RecursosCte AmbienteCte::recursos()

@@ -71,6 +71,10 @@ public:
     std::unique_ptr<TDM> dm;
 };
 
+// Company 1 selected in the process's context and the engine of `dm` pointed at a simulator with
+// the test certificate; prints go to `visualizador`.
+void preparaEmissao(TDM& dm, const QString& servicos, std::shared_ptr<impressao::Visualizador> visualizador);
+
 // CT-e rows and the clients they name, written straight to the database.
 class FabricaCte {
 public:
