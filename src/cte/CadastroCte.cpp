@@ -28,6 +28,7 @@ const QString tituloEmissao = QStringLiteral("Emissao de CTe");
 const QString tituloEmissorHifen = QStringLiteral("Emissor de CT-e");
 constexpr int tamanhoObs = 2000;
 constexpr int maiorCt = 99999998;
+constexpr int linhasPorBusca = 100;  // rows read at a time as the list scrolls
 
 struct DefinicaoParte {
     const char* coluna;
@@ -95,6 +96,7 @@ QString CadastroCte::selectCte()
 CadastroCte::CadastroCte(TDM& dm, QObject* parent) : QObject(parent), m_dm(dm), m_cte(dm.Conec()), m_listas(dm)
 {
     m_cte.defineTabelaAtualizacao(QStringLiteral("CTE"), {QStringLiteral("COD"), QStringLiteral("COD_EMP")});
+    m_cte.defineBuscaPorDemanda(linhasPorBusca);
     m_cte.aoNovoRegistro = [this](db::DataSet& dados) { aoNovoRegistro(dados); };
     m_cte.antesGravar = [this](db::DataSet& dados) { antesGravar(dados); };
     m_cte.antesExcluir = [this](db::DataSet& dados) { antesExcluir(dados); };
@@ -126,10 +128,19 @@ void CadastroCte::filtra(const QString& campo, const QString& textoFiltro)
     if (!textoFiltro.isEmpty()) {
         if (!nomeColuna.match(campo).hasMatch())
             throw db::ErroBanco(QStringLiteral("Coluna de filtro inválida: ") + campo);
-        sql += QStringLiteral(" and ") + expressaoFiltro(campo) + QStringLiteral(" like CAST(:param AS VARCHAR(1000))");
+        const QString expressao = expressaoFiltro(campo);
+        // A party's name that must match needs the party: the inner join lets the database
+        // start from the matching clients.
+        if (expressao.endsWith(QLatin1String(".NOME_CLI"))) {
+            const QString apelido = expressao.section(QLatin1Char('.'), 0, 0);
+            sql.replace(QStringLiteral("left outer join CLIENTE %1 ON").arg(apelido),
+                        QStringLiteral("join CLIENTE %1 ON").arg(apelido));
+        }
+        sql += QStringLiteral(" and ") + expressao + QStringLiteral(" like CAST(:param AS VARCHAR(1000))");
         m_cte.defineParametro(QStringLiteral("param"), QLatin1Char('%') + textoFiltro + QLatin1Char('%'));
     }
-    m_cte.defineSql(sql + QStringLiteral(" order by COD DESC"));
+    // Newest first; with the company first the descending index gives the rows in order.
+    m_cte.defineSql(sql + QStringLiteral(" order by C.COD_EMP DESC, C.COD DESC"));
     m_cte.defineParametro(QStringLiteral("cod_emp"), contexto().vCodEmpresa);
     m_cte.abre();
 }

@@ -98,27 +98,6 @@ EstadoCte estadoCte(const StatusCte& s)
     return EstadoCte::Transmitido;
 }
 
-QString nomeEstado(EstadoCte estado)
-{
-    switch (estado) {
-        case EstadoCte::SemNumero:
-            return QStringLiteral("Sem número");
-        case EstadoCte::Numerado:
-            return QStringLiteral("Numerado");
-        case EstadoCte::ChaveSemStatus:
-            return QStringLiteral("Chave sem status");
-        case EstadoCte::Transmitido:
-            return QStringLiteral("Transmitido");
-        case EstadoCte::Autorizado:
-            return QStringLiteral("Autorizado");
-        case EstadoCte::Cancelado:
-            return QStringLiteral("Cancelado");
-        case EstadoCte::Inutilizado:
-            return QStringLiteral("Inutilizado");
-    }
-    return {};
-}
-
 bool podeAlterar(const StatusCte& s)
 {
     return !s.transmitido() && !s.inutilizado();

@@ -44,7 +44,6 @@ struct StatusCte {
 enum class EstadoCte { SemNumero, Numerado, ChaveSemStatus, Transmitido, Autorizado, Cancelado, Inutilizado };
 
 EstadoCte estadoCte(const StatusCte& status);
-QString nomeEstado(EstadoCte estado);
 
 // What the operator may do with a CT-e in a state.
 bool podeAlterar(const StatusCte& status);  // the "Alterar" button: refused once transmitted

@@ -57,19 +57,24 @@ TfrmEmissao::TfrmEmissao(TDM& dm, TListaMultiThread& trabalhadores, QWidget* par
     protege([this] { m_cadastro.abre(); });
 }
 
+QList<ColunaGrade> TfrmEmissao::colunasLista()
+{
+    return {{QStringLiteral("STATUS_GERAL"), QStringLiteral(" Status ")},
+            {QStringLiteral("COD"), QStringLiteral("Código")},
+            {QStringLiteral("SERIE"), QStringLiteral(" Série")},
+            {QStringLiteral("NUMERO"), QStringLiteral(" Número")},
+            {QStringLiteral("DH_EMI"), QStringLiteral(" Data")},
+            {QStringLiteral("VALOR_PRESTACAO"), QStringLiteral(" Valor ")},
+            {QStringLiteral("NOME_REMETENTE"), QStringLiteral(" Remetente")},
+            {QStringLiteral("NOME_TOMADOR"), QStringLiteral(" Tomador")},
+            {QStringLiteral("NOME_EXPEDIRO"), QStringLiteral(" Expedidor")},
+            {QStringLiteral("NOME_RECEBEDOR"), QStringLiteral(" Recebedor ")},
+            {QStringLiteral("NOME_DESTINATARIO"), QStringLiteral(" Destinatário")}};
+}
+
 void TfrmEmissao::criaLista()
 {
-    defineColunas({{QStringLiteral("STATUS_GERAL"), QStringLiteral(" Status ")},
-                   {QStringLiteral("COD"), QStringLiteral("Código")},
-                   {QStringLiteral("SERIE"), QStringLiteral(" Série")},
-                   {QStringLiteral("NUMERO"), QStringLiteral(" Número")},
-                   {QStringLiteral("DH_EMI"), QStringLiteral(" Data")},
-                   {QStringLiteral("VALOR_PRESTACAO"), QStringLiteral(" Valor ")},
-                   {QStringLiteral("NOME_REMETENTE"), QStringLiteral(" Remetente")},
-                   {QStringLiteral("NOME_TOMADOR"), QStringLiteral(" Tomador")},
-                   {QStringLiteral("NOME_EXPEDIRO"), QStringLiteral(" Expedidor")},
-                   {QStringLiteral("NOME_RECEBEDOR"), QStringLiteral(" Recebedor ")},
-                   {QStringLiteral("NOME_DESTINATARIO"), QStringLiteral(" Destinatário")}});
+    defineColunas(colunasLista());
     VisualizaConsulta->setItemDelegateForColumn(0, new DelegadoStatus(m_cadastro.cte(), VisualizaConsulta));
     VisualizaConsulta->setColumnWidth(0, 100);
     VisualizaConsulta->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -49,6 +49,9 @@ public:
 
     TfrmEmissao(TDM& dm, TListaMultiThread& trabalhadores, QWidget* parent = nullptr);
 
+    // The columns of the list's grid; the first holds the status icons.
+    static QList<ColunaGrade> colunasLista();
+
     cte::CadastroCte& cadastro() { return m_cadastro; }
     cte::ImportacaoNFe& importacao() { return m_importacao; }
     QPushButton* botao(Acao acao) const { return m_botoes.at(acao); }

@@ -1,0 +1,103 @@
+#include "cte/CadastroCte.h"
+#include "cte/ui/TfrmEmissao.h"
+#include "shell/Contexto.h"
+#include "shell/DM.h"
+#include "shell/ui/ModeloDataSet.h"
+#include "support/HomeTemporaria.h"
+#include "support/InteracaoRoteirizada.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <memory>
+
+using namespace tarvo;
+
+namespace {
+
+constexpr int quantidadeCtes = 100000;
+constexpr int linhasDaTela = 30;
+
+// One home for every benchmark: company 1 with 100,000 CT-es over 500 clients.
+struct Base {
+    Base()
+    {
+        home.executa(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 500) DO BEGIN "
+            "INSERT INTO CLIENTE (COD_CLI, NOME_CLI) VALUES (:I + 1000, 'CLIENTE ' || :I); I = I + 1; END END"));
+        home.executa(QStringLiteral(
+                         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                         "INSERT INTO CTE (COD, COD_EMP, MODELO, DH_EMI, VALOR_PRESTACAO, COD_TOMADOR, COD_REMETENTE, "
+                         "COD_DESTINATARIO, NUMERO, SERIE, ENVIO_STATUS_TRANSMITIDA, ENVIO_CHAVE, PROTOCOLO, OBS) "
+                         "VALUES (:I, 1, 0, CURRENT_TIMESTAMP, 100 + MOD(:I, 900), 1001 + MOD(:I, 500), "
+                         "1001 + MOD(:I * 7, 500), 1001 + MOD(:I * 13, 500), :I, 1, 'S', "
+                         "'3526071122233300018157001' || LPAD(:I, 9, '0') || '1000000000', '135' || :I, "
+                         "'OBSERVACAO DO CT-E ' || :I); I = I + 1; END END")
+                         .arg(quantidadeCtes));
+        dm = std::make_unique<TDM>(home.pasta(), operador);
+        dm->Cria();
+        contexto().vCodEmpresa = 1;
+        contexto().vCodUsuario = 1;
+    }
+    teste::HomeTemporaria home;
+    teste::InteracaoRoteirizada operador;
+    std::unique_ptr<TDM> dm;
+};
+
+Base& base()
+{
+    static Base b;
+    return b;
+}
+
+// The texts of the grid's first screen.
+void mostraPrimeiraTela(cte::CadastroCte& cadastro)
+{
+    ui::ModeloDataSet modelo(cadastro.cte());
+    modelo.defineColunas(ui::TfrmEmissao::colunasLista());
+    for (int linha = 0; linha < linhasDaTela && linha < modelo.rowCount(); ++linha)
+        for (int coluna = 0; coluna < modelo.columnCount(); ++coluna)
+            benchmark::DoNotOptimize(modelo.texto(linha, coluna));
+}
+
+void AbreLista(benchmark::State& estado)
+{
+    Base& b = base();
+    for (auto _ : estado) {
+        cte::CadastroCte cadastro(*b.dm);
+        cadastro.abre();
+        mostraPrimeiraTela(cadastro);
+    }
+}
+
+// One client's CT-es (200 of the 100,000), and a text that every payer's name holds.
+void FiltraPeloTomador(benchmark::State& estado, const QString& texto)
+{
+    Base& b = base();
+    cte::CadastroCte cadastro(*b.dm);
+    for (auto _ : estado) {
+        cadastro.filtra(QStringLiteral("NOME_TOMADOR"), texto);
+        mostraPrimeiraTela(cadastro);
+    }
+    estado.counters["linhas"] = cadastro.cte().quantidade();
+}
+
+BENCHMARK(AbreLista)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(FiltraPeloTomador, UmCliente, QStringLiteral("CLIENTE 123"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(FiltraPeloTomador, TodosOsClientes, QStringLiteral("CLIENTE"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
