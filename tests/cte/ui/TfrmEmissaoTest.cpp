@@ -1,5 +1,7 @@
 #include "cte/ui/TfrmEmissao.h"
+#include "registers/ui/TfrmCadCliente.h"
 #include "db/DataSet.h"
+#include "engine/comum/DocumentoFiscal.h"
 #include "shell/Contexto.h"
 #include "shell/TListaMultiThread.h"
 #include "shell/login/JanelaComBanco.h"
@@ -9,6 +11,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QPainter>
 #include <QTabWidget>
@@ -187,6 +191,48 @@ TEST_F(TfrmEmissaoTest, CodigoDaParteECopiaDaChave)
     janela->CopiarChave();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("35260711222333000181570010000001231000112318"));
     EXPECT_EQ(mensagens().last(), QStringLiteral("A chave do CT-e foi copiada!"));
+}
+
+// An NF-e whose issuer is not a client: the client register opens on the issuer's data with
+// the CNPJ locked; once saved, the new CT-e has it as the sender and the NF-e in its list.
+TEST_F(TfrmEmissaoTest, NovoComXmlCadastraORemetenteEmLinha)
+{
+    QTemporaryDir pasta;
+    const QString base =
+        QStringLiteral("3521061") + QStringLiteral("2ABC34501DE35") + QStringLiteral("550010000000071123456781");
+    const QString chave = base.left(43) + QString::number(documento::DigitoChaveAcesso(base.left(43)));
+    QFile arquivo(pasta.filePath(QStringLiteral("nfe.xml")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(
+        QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe%1\" versao=\"4.00\">"
+                       "<ide><serie>1</serie><nNF>7</nNF><dhEmi>2021-06-15T10:00:00-03:00</dhEmi></ide>"
+                       "<emit><CNPJ>12ABC34501DE35</CNPJ><xNome>INDUSTRIA ALFA</xNome><enderEmit><cMun>3550308"
+                       "</cMun></enderEmit></emit><total><ICMSTot><vNF>80.00</vNF></ICMSTot></total>"
+                       "</infNFe></NFe>")
+            .arg(chave)
+            .toUtf8());
+    arquivo.close();
+    operador.conjuntosArquivos = {{arquivo.fileName()}};
+    abreJanela();
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* cliente = qobject_cast<ui::TfrmCadCliente*>(w);
+            if (!cliente)
+                continue;
+            auto* cnpj = cliente->findChild<QLineEdit*>(QStringLiteral("edtCnpjCpf"));
+            EXPECT_TRUE(cnpj->isReadOnly());
+            EXPECT_EQ(cnpj->text(), QStringLiteral("12.ABC.345/01DE-35"));
+            QTest::mouseClick(cliente->findChild<QAbstractButton*>(QStringLiteral("gravar")), Qt::LeftButton);
+        }
+    });
+    clica("btnNovoComXml");
+    EXPECT_EQ(mensagens(),
+              QStringList{QStringLiteral("ATENÇÃO! É necessário cadastrar o remetente para continuar o CT-e!")});
+    ASSERT_TRUE(cte().editando());
+    EXPECT_EQ(cte().valor(QStringLiteral("COD_REMETENTE")),
+              home.valor(QStringLiteral("SELECT COD_CLI FROM CLIENTE WHERE CNPJ_CLI = '12.ABC.345/01DE-35'")));
+    EXPECT_EQ(home.valor(QStringLiteral("SELECT NFE_CHAVE FROM CTE_NOTAS")).toString(), chave);
+    EXPECT_DOUBLE_EQ(cte().valor(QStringLiteral("CARGA_VALOR")).toDouble(), 80);
 }
 
 }  // namespace
