@@ -198,9 +198,9 @@ TEST_F(TfrmEmissaoTest, CodigoDaParteECopiaDaChave)
 TEST_F(TfrmEmissaoTest, NovoComXmlCadastraORemetenteEmLinha)
 {
     QTemporaryDir pasta;
-    const QString base =
-        QStringLiteral("3521061") + QStringLiteral("2ABC34501DE35") + QStringLiteral("550010000000071123456781");
-    const QString chave = base.left(43) + QString::number(documento::DigitoChaveAcesso(base.left(43)));
+    const QString semDigito =
+        QStringLiteral("352106") + QStringLiteral("12ABC34501DE35") + QStringLiteral("55001000000007112345678");
+    const QString chave = semDigito + QString::number(documento::DigitoChaveAcesso(semDigito));
     QFile arquivo(pasta.filePath(QStringLiteral("nfe.xml")));
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
     arquivo.write(
