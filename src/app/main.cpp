@@ -1,3 +1,4 @@
+#include "ComandoCte.h"
 #include "ComandoInit.h"
 #include "shell/DM.h"
 #include "shell/InicioAplicacao.h"
@@ -64,6 +65,8 @@ int executaJanelas(const QString& pasta, TListaMultiThread& trabalhadores)
 
 int main(int argc, char* argv[])
 {
+    if (ehComandoCte(argc, argv))
+        return executaComandoCte(argc, argv);
     QString pasta;
     {
         // The command line and "init" need no screen.
