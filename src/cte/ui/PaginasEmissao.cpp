@@ -336,14 +336,30 @@ QWidget* TfrmEmissao::criaCteNormal()
             [lista, definicao](QWidget* pai) { return new TfrmDialogoLista(definicao(), lista->dados(), pai); });
         return p;
     };
-    documentos->addTab(comDialogo(painel(QStringLiteral("NotasFiscais"), l.notasFiscais,
-                                         {{QStringLiteral("NF_SERIE"), t("Série")},
-                                          {QStringLiteral("NF_NUM_DOC"), t("Número")},
-                                          {QStringLiteral("NF_DATA_EMISSAO"), t("Emissão")},
-                                          {QStringLiteral("NF_VALOR"), t("Valor")}},
-                                         documentos),
-                                  dialogos::notaFiscal),
-                       t("Notas Fiscais"));
+    PainelLista* notas = painel(QStringLiteral("NotasFiscais"), l.notasFiscais,
+                                {{QStringLiteral("NF_SERIE"), t("Série")},
+                                 {QStringLiteral("NF_NUM_DOC"), t("Número")},
+                                 {QStringLiteral("NF_DATA_EMISSAO"), t("Emissão")},
+                                 {QStringLiteral("NF_VALOR"), t("Valor")}},
+                                documentos);
+    notas->defineDialogo([this](QWidget* pai) {
+        auto* d = new TfrmDialogoLista(dialogos::notaFiscal(), m_cadastro.listas().notasFiscais.dados(), pai);
+        auto* nome = new QLabel(d);
+        nome->setObjectName(QStringLiteral("lblClienteRetirada"));
+        d->acrescentaLinha(QString(), nome);
+        const auto mostraNome = [this, d, nome] {
+            const QVariant codigo = d->dados().valor(QStringLiteral("NF_RETIRA"));
+            nome->setText(codigo.isNull()
+                              ? QString()
+                              : m_dm.RetornaStringTabela(QStringLiteral("NOME_CLI"), QStringLiteral("CLIENTE"),
+                                                         QStringLiteral("COD_CLI"), codigo.toString()));
+        };
+        connect(qobject_cast<QLineEdit*>(d->campo(QStringLiteral("NF_RETIRA"))), &QLineEdit::editingFinished, d,
+                [this, mostraNome] { protege(mostraNome); });
+        protege(mostraNome);
+        return d;
+    });
+    documentos->addTab(notas, t("Notas Fiscais"));
     PainelLista* nfes = painel(QStringLiteral("NFes"), l.nfes,
                                {{QStringLiteral("NFE_CHAVE"), t("Chave")},
                                 {QStringLiteral("NF_VALOR"), t("Valor")},

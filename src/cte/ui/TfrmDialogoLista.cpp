@@ -16,12 +16,11 @@
 namespace tarvo::ui {
 
 TfrmDialogoLista::TfrmDialogoLista(const Definicao& definicao, db::DataSet& dados, QWidget* parent)
-    : QDialog(parent), m_dados(dados), m_vinculo(new VinculoCampos(dados, this))
+    : QDialog(parent), m_dados(dados), m_vinculo(new VinculoCampos(dados, this)), m_form(new QFormLayout)
 {
     setObjectName(definicao.classe);
     setWindowTitle(definicao.titulo);
     setModal(true);
-    auto* form = new QFormLayout;
     for (const Campo& c : definicao.campos) {
         const QString nome = QStringLiteral("edt") + c.coluna;
         QWidget* widget = nullptr;
@@ -58,7 +57,7 @@ TfrmDialogoLista::TfrmDialogoLista(const Definicao& definicao, db::DataSet& dado
                 break;
             }
         }
-        form->addRow(c.rotulo, widget);
+        m_form->addRow(c.rotulo, widget);
     }
     auto* botoes = new QDialogButtonBox(this);
     QPushButton* salvar = botoes->addButton(QStringLiteral("Salvar"), QDialogButtonBox::AcceptRole);
@@ -68,8 +67,13 @@ TfrmDialogoLista::TfrmDialogoLista(const Definicao& definicao, db::DataSet& dado
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(m_form);
     layout->addWidget(botoes);
+}
+
+void TfrmDialogoLista::acrescentaLinha(const QString& rotulo, QWidget* widget)
+{
+    m_form->addRow(rotulo, widget);
 }
 
 QWidget* TfrmDialogoLista::campo(const QString& coluna) const

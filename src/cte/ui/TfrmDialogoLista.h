@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QVariant>
 
+class QFormLayout;
+
 namespace tarvo::db {
 class DataSet;
 }
@@ -36,11 +38,14 @@ public:
     TfrmDialogoLista(const Definicao& definicao, db::DataSet& dados, QWidget* parent = nullptr);
 
     QWidget* campo(const QString& coluna) const;
+    // A further row below the fields (a name shown next to a code, for instance).
+    void acrescentaLinha(const QString& rotulo, QWidget* widget);
     db::DataSet& dados() { return m_dados; }
 
 private:
     db::DataSet& m_dados;
     VinculoCampos* m_vinculo;
+    QFormLayout* m_form;
 };
 
 }  // namespace tarvo::ui

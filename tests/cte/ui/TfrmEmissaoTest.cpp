@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTimer>
@@ -119,6 +120,12 @@ TEST_F(TfrmEmissaoTest, NovoCteGravadoAoSairDaPrimeiraAbaEComponentesDoPreco)
     EXPECT_DOUBLE_EQ(cte().valor(QStringLiteral("VALOR_PRESTACAO")).toDouble(), 100);
     EXPECT_EQ(home.valor(QStringLiteral("SELECT ORDEM FROM CTE_SERVICOS")).toInt(), 1);
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+
+    escolhe("cbCst", 5);  // "60"
+    EXPECT_TRUE(filho<QLineEdit>("edtVCred")->isEnabled());
+    EXPECT_FALSE(filho<QLineEdit>("edtPcRedBc")->isEnabled());
+    escolhe("cbCst", 2);  // "40"
+    EXPECT_FALSE(filho<QLineEdit>("edtVIcms")->isEnabled());
 
     edicao->setCurrentIndex(0);
     escolhe("cbModo", 2);
@@ -233,6 +240,30 @@ TEST_F(TfrmEmissaoTest, NovoComXmlCadastraORemetenteEmLinha)
               home.valor(QStringLiteral("SELECT COD_CLI FROM CLIENTE WHERE CNPJ_CLI = '12.ABC.345/01DE-35'")));
     EXPECT_EQ(home.valor(QStringLiteral("SELECT NFE_CHAVE FROM CTE_NOTAS")).toString(), chave);
     EXPECT_DOUBLE_EQ(cte().valor(QStringLiteral("CARGA_VALOR")).toDouble(), 80);
+}
+
+// The paper invoice's pick-up client shows its name; the row is numbered in its CT-e.
+TEST_F(TfrmEmissaoTest, NotaFiscalComClienteDaRetirada)
+{
+    home.executa(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, NOME_CLI) VALUES (5, 'ALFA')"));
+    insereCte(1);
+    abreJanela();
+    clica("alterar");
+    filho<QTabWidget>("pgcEdicao")->setCurrentIndex(2);
+    filho<QTabWidget>("pgcCteNormal")->setCurrentIndex(1);
+    respondeDialogo([](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Nota Fiscal CT-e"));
+        auto* retira = d->findChild<QLineEdit*>(QStringLiteral("edtNF_RETIRA"));
+        QTest::keyClicks(retira, QStringLiteral("5"));
+        Q_EMIT retira->editingFinished();
+        EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("lblClienteRetirada"))->text(), QStringLiteral("ALFA"));
+        QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("edtNF_NUM_DOC")), QStringLiteral("123"));
+    });
+    clica("btnNovoNotasFiscais");
+    EXPECT_EQ(home.valor(QStringLiteral("SELECT ORDEM || '-' || NF_TIPO || '-' || NF_NUM_DOC || '-' || NF_RETIRA "
+                                        "FROM CTE_NOTAS WHERE COD_CTE = 1"))
+                  .toString(),
+              QStringLiteral("1-0-123-5"));
 }
 
 }  // namespace
