@@ -47,7 +47,8 @@ void DataSet::abre()
 {
     if (aberto())
         fecha();
-    auto transacao = std::make_unique<Transacao>(m_conexao);
+    auto transacao = std::make_unique<Transacao>(
+        m_conexao, m_bloco > 0 ? Transacao::Modo::SomenteLeitura : Transacao::Modo::LeituraEscrita);
     transacao->inicia();
     auto consulta = std::make_unique<Consulta>(*transacao);
     consulta->prepara(m_sql);

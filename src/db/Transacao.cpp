@@ -7,7 +7,7 @@
 
 namespace tarvo::db {
 
-Transacao::Transacao(Conexao& conexao) : m_conexao(conexao) {}
+Transacao::Transacao(Conexao& conexao, Modo modo) : m_conexao(conexao), m_modo(modo) {}
 
 Transacao::~Transacao()
 {
@@ -25,7 +25,7 @@ void Transacao::inicia()
         throw ErroBanco(QStringLiteral("Não há conexão com a base de dados."), ErroBanco::Tipo::Conexao);
     const auto espera = static_cast<quint32>(m_conexao.parametros().esperaBloqueioSegundos);
     const char tpb[] = {isc_tpb_version3,
-                        isc_tpb_write,
+                        m_modo == Modo::SomenteLeitura ? char(isc_tpb_read) : char(isc_tpb_write),
                         isc_tpb_read_committed,
                         isc_tpb_rec_version,
                         isc_tpb_wait,

@@ -9,7 +9,10 @@ class Conexao;
 // error. A transaction still active when destroyed is rolled back.
 class Transacao {
 public:
-    explicit Transacao(Conexao& conexao);
+    // A read-only transaction may stay open for long (a list read as it scrolls): Firebird
+    // treats it as already committed and it holds no old record versions back.
+    enum class Modo { LeituraEscrita, SomenteLeitura };
+    explicit Transacao(Conexao& conexao, Modo modo = Modo::LeituraEscrita);
     ~Transacao();
     Transacao(const Transacao&) = delete;
     Transacao& operator=(const Transacao&) = delete;
@@ -27,6 +30,7 @@ public:
 
 private:
     Conexao& m_conexao;
+    Modo m_modo;
     unsigned int m_handle = 0;
 };
 
