@@ -120,15 +120,14 @@ void TfrmEmissao::criaBarraDocumentos()
     QWidget* barra = novo->parentWidget();
     auto* ferramentas = qobject_cast<QHBoxLayout*>(barra->layout());
     int posicao = ferramentas->count() - 1;
-    QPushButton* novoComXml = nullptr;
     for (QPushButton* b : {cria(Acao::EnviarBarra, "btnEnviarBarra", QStringLiteral("  Enviar  "), barra),
                            cria(Acao::Visualizar, "btnVisualizar", QStringLiteral("  Visualizar  "), barra),
-                           novoComXml = new QPushButton(QStringLiteral("  Novo com XML  "), barra),
+                           m_novoComXml = new QPushButton(QStringLiteral("  Novo com XML  "), barra),
                            cria(Acao::SalvarPdf, "btnSalvarPdf", QStringLiteral("Salvar PDF"), barra),
                            cria(Acao::SalvarXml, "btnSalvarXml", QStringLiteral("Salvar XML"), barra)})
         ferramentas->insertWidget(posicao++, b);
-    novoComXml->setObjectName(QStringLiteral("btnNovoComXml"));
-    connect(novoComXml, &QPushButton::clicked, this, [this] {
+    m_novoComXml->setObjectName(QStringLiteral("btnNovoComXml"));
+    connect(m_novoComXml, &QPushButton::clicked, this, [this] {
         Paginas->setCurrentWidget(paginaManutencao());
         m_edicao->setCurrentIndex(0);
         protege([this] { m_importacao.NovoComXml(); });
@@ -206,7 +205,7 @@ void TfrmEmissao::atualizaBarra()
     m_botoes[Acao::Visualizar]->setVisible(edicao);
     m_botoes[Acao::EnviarBarra]->setVisible(edicao && m_edicao->currentIndex() == 0);
     m_botoes[Acao::EnviarBarra]->setEnabled(estado == Estado::Navegando);
-    findChild<QPushButton*>(QStringLiteral("btnNovoComXml"))->setEnabled(estado == Estado::Navegando);
+    m_novoComXml->setEnabled(estado == Estado::Navegando);
 }
 
 void TfrmEmissao::aoMudarEstado()

@@ -115,6 +115,7 @@ private:
     TFrameViews* m_views;
     std::map<Acao, QPushButton*> m_botoes;
     QAction* m_gerarConemb = nullptr;
+    QPushButton* m_novoComXml = nullptr;
     QTabWidget* m_edicao = nullptr;
     QList<QTabWidget*> m_abas;
     QList<PainelLista*> m_paineis;
