@@ -8,17 +8,16 @@ namespace tarvo::cte {
 
 void TDadosCliente::Limpar()
 {
-    *this = TDadosCliente(*m_conexao);
+    *this = TDadosCliente(*m_leitura);
 }
 
 bool TDadosCliente::BuscaCliente(int Cod, QString& Retorno)
 {
     Limpar();
-    const QVariantMap c = db::linhaUnica(*m_conexao,
-                                         QStringLiteral("SELECT C.*, P.DESCRICAO AS NOME_PAIS FROM CLIENTE C "
-                                                        "LEFT OUTER JOIN PAISES P ON (P.COD = C.COD_PAIS) "
-                                                        "WHERE C.COD_CLI = :cod"),
-                                         {{QStringLiteral("cod"), Cod}});
+    const QVariantMap c = m_leitura->linha(QStringLiteral("SELECT C.*, P.DESCRICAO AS NOME_PAIS FROM CLIENTE C "
+                                                          "LEFT OUTER JOIN PAISES P ON (P.COD = C.COD_PAIS) "
+                                                          "WHERE C.COD_CLI = :cod"),
+                                           {{QStringLiteral("cod"), Cod}});
     if (c.isEmpty()) {
         Retorno = QStringLiteral("Registro não econtrado!");
         return false;

@@ -2,16 +2,14 @@
 
 #include <QString>
 
-namespace tarvo::db {
-class Conexao;
-}
-
 namespace tarvo::cte {
+
+class LeituraBanco;
 
 // The address record of one party of a CT-e, read from the client register.
 class TDadosCliente {
 public:
-    explicit TDadosCliente(db::Conexao& conexao) : m_conexao(&conexao) {}
+    explicit TDadosCliente(LeituraBanco& leitura) : m_leitura(&leitura) {}
 
     QString CNPJCPF, IE, Nome, Fantasia, Fone, Endereco, Numero, Complemento, Bairro;
     int Ibge = 0;
@@ -26,7 +24,7 @@ public:
     bool BuscaCliente(int Cod, QString& Retorno);
 
 private:
-    db::Conexao* m_conexao;
+    LeituraBanco* m_leitura;
 };
 
 }  // namespace tarvo::cte

@@ -1,15 +1,26 @@
 #include "cte/transmissao/LinhasBanco.h"
 
 #include "db/Consulta.h"
-#include "db/Transacao.h"
 
 namespace tarvo::cte {
 
-QList<QVariantMap> leLinhas(db::Conexao& conexao, const QString& sql, const QVariantMap& parametros)
+LeituraBanco::LeituraBanco(db::Conexao& conexao) : m_transacao(conexao)
 {
-    db::Transacao transacao(conexao);
-    transacao.inicia();
-    db::Consulta consulta(transacao);
+    m_transacao.inicia();
+}
+
+LeituraBanco::~LeituraBanco()
+{
+    try {
+        m_transacao.commit();
+    } catch (const std::exception&) {
+        // Only reads were made: nothing is lost when the end of the transaction fails.
+    }
+}
+
+QList<QVariantMap> LeituraBanco::linhas(const QString& sql, const QVariantMap& parametros)
+{
+    db::Consulta consulta(m_transacao);
     consulta.prepara(sql);
     consulta.defineParametros(parametros);
     consulta.executa();
@@ -21,8 +32,18 @@ QList<QVariantMap> leLinhas(db::Conexao& conexao, const QString& sql, const QVar
         linhas.append(linha);
     }
     consulta.fecha();
-    transacao.commit();
     return linhas;
+}
+
+QVariantMap LeituraBanco::linha(const QString& sql, const QVariantMap& parametros)
+{
+    const QList<QVariantMap> todas = linhas(sql, parametros);
+    return todas.isEmpty() ? QVariantMap() : todas.first();
+}
+
+QList<QVariantMap> leLinhas(db::Conexao& conexao, const QString& sql, const QVariantMap& parametros)
+{
+    return LeituraBanco(conexao).linhas(sql, parametros);
 }
 
 }  // namespace tarvo::cte

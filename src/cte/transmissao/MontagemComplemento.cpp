@@ -14,18 +14,16 @@ void MontagemCte::complemento()
     const QVariantMap emp{{QStringLiteral("emp"), campo(QStringLiteral("COD_EMP"))},
                           {QStringLiteral("rota"), campo(QStringLiteral("FLUXO_ROTA"))}};
     if (!campo(QStringLiteral("FLUXO_ROTA")).isNull()) {
-        const QVariantMap rota = db::linhaUnica(
-            m_conexao,
+        const QVariantMap rota = m_leitura.linha(
             QStringLiteral("SELECT SIGLA_ORIGEM, SIGLA_DESTINO FROM CTE_ROTAS WHERE COD_EMP = :emp AND COD = :rota"),
             emp);
         compl_.fluxo.xOrig = texto(rota, QStringLiteral("SIGLA_ORIGEM"));
         compl_.fluxo.xDest = texto(rota, QStringLiteral("SIGLA_DESTINO"));
         compl_.fluxo.xRota = textoCampo(QStringLiteral("FLUXO_ROTA"));
-        const QList<QVariantMap> paradas =
-            leLinhas(m_conexao,
-                     QStringLiteral("SELECT SIGLA FROM CTE_ROTAS_PARADAS WHERE COD_EMP = :emp AND COD_ROTA = :rota "
-                                    "ORDER BY ORDEM"),
-                     emp);
+        const QList<QVariantMap> paradas = m_leitura.linhas(
+            QStringLiteral("SELECT SIGLA FROM CTE_ROTAS_PARADAS WHERE COD_EMP = :emp AND COD_ROTA = :rota "
+                           "ORDER BY ORDEM"),
+            emp);
         for (const QVariantMap& parada : paradas)
             compl_.fluxo.pass.append(TPass{texto(parada, QStringLiteral("SIGLA"))});
     }
@@ -48,8 +46,7 @@ void MontagemCte::complemento()
         entrega.hFim = campo(QStringLiteral("PERIODO_HORA_FIM")).toTime();
     }
 
-    const QVariantMap enderecos = db::linhaUnica(
-        m_conexao,
+    const QVariantMap enderecos = m_leitura.linha(
         QStringLiteral("SELECT O.ENDERECO AS ORIGEM, D.ENDERECO AS DESTINO FROM CTE_ROTAS R "
                        "LEFT OUTER JOIN CTE_SIGLAS O ON (O.COD_EMP = R.COD_EMP AND O.SIGLA = R.SIGLA_ORIGEM) "
                        "LEFT OUTER JOIN CTE_SIGLAS D ON (D.COD_EMP = R.COD_EMP AND D.SIGLA = R.SIGLA_DESTINO) "

@@ -20,16 +20,15 @@ QDateTime dataHora(const QVariant& data, const QVariant& hora)
 
 }  // namespace
 
-MontagemCte::MontagemCte(db::Conexao& conexao, Interacao& interacao, TCTe& cte, const QVariantMap& linhaCte,
+MontagemCte::MontagemCte(LeituraBanco& leitura, Interacao& interacao, TCTe& cte, const QVariantMap& linhaCte,
                          const QVariantMap& empresa)
-    : m_conexao(conexao), m_interacao(interacao), m_cte(cte), m_linha(linhaCte), m_empresa(empresa), m_cliente(conexao)
+    : m_leitura(leitura), m_interacao(interacao), m_cte(cte), m_linha(linhaCte), m_empresa(empresa), m_cliente(leitura)
 {
 }
 
 QList<QVariantMap> MontagemCte::dependentes(const QString& tabela, const QString& colunas) const
 {
-    return leLinhas(
-        m_conexao,
+    return m_leitura.linhas(
         QStringLiteral("SELECT %1 FROM %2 WHERE COD_EMP = :emp AND COD_CTE = :cod ORDER BY ORDEM").arg(colunas, tabela),
         {{QStringLiteral("emp"), campo(QStringLiteral("COD_EMP"))},
          {QStringLiteral("cod"), campo(QStringLiteral("COD"))}});
@@ -43,8 +42,9 @@ bool MontagemCte::identificacao()
     ide.cUF = municipioEmpresa.left(2).toInt();
     ide.CFOP = campo(QStringLiteral("CFOP")).toInt();
     // The reference table holds CFOP names longer than the document's 60 characters.
-    ide.natOp = db::linhaUnica(m_conexao, QStringLiteral("SELECT NOME_CFO FROM CFOP WHERE COD_CFO = :cod"),
-                               {{QStringLiteral("cod"), campo(QStringLiteral("CFOP"))}})
+    ide.natOp = m_leitura
+                    .linha(QStringLiteral("SELECT NOME_CFO FROM CFOP WHERE COD_CFO = :cod"),
+                           {{QStringLiteral("cod"), campo(QStringLiteral("CFOP"))}})
                     .value(QStringLiteral("NOME_CFO"))
                     .toString()
                     .left(60);
@@ -100,12 +100,11 @@ bool MontagemCte::identificacao()
 
     const QString sqlMunicipio = QStringLiteral("SELECT DESCRICAO, UF FROM MUNICIPIOS WHERE CODIGO_MUNICIPIO = :cod");
     const QVariantMap inicio =
-        db::linhaUnica(m_conexao, sqlMunicipio, {{QStringLiteral("cod"), campo(QStringLiteral("INI_IBGE"))}});
+        m_leitura.linha(sqlMunicipio, {{QStringLiteral("cod"), campo(QStringLiteral("INI_IBGE"))}});
     ide.cMunIni = campo(QStringLiteral("INI_IBGE")).toInt();
     ide.xMunIni = texto(inicio, QStringLiteral("DESCRICAO"));
     ide.UFIni = texto(inicio, QStringLiteral("UF"));
-    const QVariantMap fim =
-        db::linhaUnica(m_conexao, sqlMunicipio, {{QStringLiteral("cod"), campo(QStringLiteral("FIM_IBGE"))}});
+    const QVariantMap fim = m_leitura.linha(sqlMunicipio, {{QStringLiteral("cod"), campo(QStringLiteral("FIM_IBGE"))}});
     ide.cMunFim = campo(QStringLiteral("FIM_IBGE")).toInt();
     ide.xMunFim = texto(fim, QStringLiteral("DESCRICAO"));
     ide.UFFim = texto(fim, QStringLiteral("UF"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cte/transmissao/DadosCliente.h"
+#include "cte/transmissao/LinhasBanco.h"
 #include "cte/transmissao/ListaObservacoes.h"
 #include "engine/cte/TCTe.h"
 
@@ -21,7 +22,7 @@ namespace tarvo::cte {
 // returns false ends the assembly.
 class MontagemCte {
 public:
-    MontagemCte(db::Conexao& conexao, Interacao& interacao, TCTe& cte, const QVariantMap& linhaCte,
+    MontagemCte(LeituraBanco& leitura, Interacao& interacao, TCTe& cte, const QVariantMap& linhaCte,
                 const QVariantMap& empresa);
 
     bool identificacao();
@@ -43,7 +44,7 @@ private:
     void rodoviario();
     void aquaviario();
 
-    db::Conexao& m_conexao;
+    LeituraBanco& m_leitura;
     Interacao& m_interacao;
     TCTe& m_cte;
     const QVariantMap& m_linha;

@@ -76,18 +76,16 @@ void MontagemCte::rodoviario()
 
     const QVariantMap chave{{QStringLiteral("emp"), campo(QStringLiteral("COD_EMP"))},
                             {QStringLiteral("cod"), campo(QStringLiteral("COD"))}};
-    const QList<QVariantMap> veiculos =
-        leLinhas(m_conexao,
-                 QStringLiteral("SELECT V.* FROM CTE_VEICULOS C INNER JOIN VEICULOS V ON (V.COD = C.COD_VEICULO AND "
-                                "V.COD_EMP = C.COD_EMP) WHERE C.COD_EMP = :emp AND C.COD_CTE = :cod ORDER BY C.ORDEM"),
-                 chave);
+    const QList<QVariantMap> veiculos = m_leitura.linhas(
+        QStringLiteral("SELECT V.* FROM CTE_VEICULOS C INNER JOIN VEICULOS V ON (V.COD = C.COD_VEICULO AND "
+                       "V.COD_EMP = C.COD_EMP) WHERE C.COD_EMP = :emp AND C.COD_CTE = :cod ORDER BY C.ORDEM"),
+        chave);
     for (const QVariantMap& v : veiculos) {
         m_observacoes.adiciona(QStringLiteral("VEICULO : %1(%2)")
                                    .arg(texto(v, QStringLiteral("PLACA")), texto(v, QStringLiteral("RENAVAM"))));
         rodo.veic.append(veiculo(v));
     }
-    const QList<QVariantMap> motoristas = leLinhas(
-        m_conexao,
+    const QList<QVariantMap> motoristas = m_leitura.linhas(
         QStringLiteral("SELECT F.NOME_FUN, F.CPF_FUN FROM CTE_MOTORISTAS C INNER JOIN FUNCIONARIO F ON "
                        "(F.COD_FUN = C.COD_FUNCIONARIO) WHERE C.COD_EMP = :emp AND C.COD_CTE = :cod ORDER BY C.ORDEM"),
         chave);

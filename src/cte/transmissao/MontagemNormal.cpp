@@ -102,13 +102,12 @@ void MontagemCte::normal()
 {
     TInfCTeNorm& norm = m_cte.infCTeNorm;
 
-    const QList<QVariantMap> emissores =
-        leLinhas(m_conexao,
-                 QStringLiteral("SELECT C.COD_CLI, C.CNPJ_CLI, C.DOC_CLI, C.ESTRES_CLI, C.NOME_CLI FROM CLIENTE C "
-                                "WHERE C.COD_CLI IN (SELECT A.COD_CLI FROM CTE_DOC_ANT A WHERE A.COD_EMP = :emp AND "
-                                "A.COD_CTE = :cod) ORDER BY C.COD_CLI"),
-                 {{QStringLiteral("emp"), campo(QStringLiteral("COD_EMP"))},
-                  {QStringLiteral("cod"), campo(QStringLiteral("COD"))}});
+    const QList<QVariantMap> emissores = m_leitura.linhas(
+        QStringLiteral("SELECT C.COD_CLI, C.CNPJ_CLI, C.DOC_CLI, C.ESTRES_CLI, C.NOME_CLI FROM CLIENTE C "
+                       "WHERE C.COD_CLI IN (SELECT A.COD_CLI FROM CTE_DOC_ANT A WHERE A.COD_EMP = :emp AND "
+                       "A.COD_CTE = :cod) ORDER BY C.COD_CLI"),
+        {{QStringLiteral("emp"), campo(QStringLiteral("COD_EMP"))},
+         {QStringLiteral("cod"), campo(QStringLiteral("COD"))}});
     const QList<QVariantMap> anteriores = dependentes(QStringLiteral("CTE_DOC_ANT"));
     for (const QVariantMap& cliente : emissores) {
         TEmiDocAnt emissor;

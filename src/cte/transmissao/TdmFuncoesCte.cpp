@@ -65,7 +65,8 @@ bool TdmFuncoesCte::PreencheDadosCte(int Cod)
     gravaDataEnvio();
 
     TCTe& cte = conhecimentos.Add().CTe;
-    MontagemCte montagem(m_r.dm.Conec(), m_r.interacao, cte, m_cte, m_empresa);
+    LeituraBanco leitura(m_r.dm.Conec());
+    MontagemCte montagem(leitura, m_r.interacao, cte, m_cte, m_empresa);
     const bool completo = montagem.identificacao() && montagem.partes();
     if (!completo) {
         conhecimentos.Clear();

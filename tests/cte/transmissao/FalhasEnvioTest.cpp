@@ -24,7 +24,6 @@ TEST_F(FalhasEnvioTest, FalhaNaRecepcaoDeixaOCteNumeradoParaReenviar)
           R"({"servico": "CTeRecepcaoSincV4", "malformada": true})",
           R"({"servico": "CTeRecepcaoSincV4", "queda": true})"}) {
         SCOPED_TRACE(forcado);
-        proximoNumero();
         const int numero = numeroInicial();
         const int cod = fabrica.cte();
         Controle(simulador.controle(), QStringLiteral("/forcar"), QString::fromLatin1(forcado));

@@ -1,0 +1,74 @@
+#include "AmbienteCte.h"
+#include "cte/transmissao/TdmFuncoesCte.h"
+#include "engine/cte/FiscCTe.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+using namespace tarvo;
+
+namespace {
+
+// A numbered road CT-e with an insurance row, a vehicle and a driver, on company 1 of a home
+// made by the set-up.
+struct Cenario {
+    Cenario()
+    {
+        cod = fabrica.cte({{QStringLiteral("SERIE"), 1}, {QStringLiteral("NUMERO"), 123}});
+        fabrica.dependente(QStringLiteral("CTE_SEGURO"), cod,
+                           {{QStringLiteral("RESPONSAVEL"), 0},
+                            {QStringLiteral("NOME_SEGURADORA"), QStringLiteral("SEGURADORA")},
+                            {QStringLiteral("NUMERO_APOLICE"), QStringLiteral("123")},
+                            {QStringLiteral("VALOR_CARGA"), 50000.0}});
+        ambiente.home.executa(
+            QStringLiteral("INSERT INTO VEICULOS (COD, COD_EMP, PLACA, RENAVAM, TARA_KG, "
+                           "PROPRIEDADE_VEIC, UF_LICENCIADO) VALUES (1, 1, 'ABC1234', "
+                           "'12345678901', 2500, 'P', 'SP')"));
+        ambiente.home.executa(QStringLiteral(
+            "INSERT INTO FUNCIONARIO (COD_FUN, NOME_FUN, CPF_FUN) VALUES (1, 'JOSE', '123.456.789-09')"));
+        fabrica.dependente(QStringLiteral("CTE_VEICULOS"), cod, {{QStringLiteral("COD_VEICULO"), 1}});
+        fabrica.dependente(QStringLiteral("CTE_MOTORISTAS"), cod, {{QStringLiteral("COD_FUNCIONARIO"), 1}});
+    }
+    teste::AmbienteCte ambiente;
+    teste::FabricaCte fabrica{ambiente.home};
+    cte::TdmFuncoesCte funcoes{ambiente.recursos()};
+    int cod = 0;
+};
+
+void MontaAssinaValida(benchmark::State& estado)
+{
+    Cenario c;
+    cte::TConhecimentos& conhecimentos = c.ambiente.dm->CTe().Conhecimentos;
+    for (auto _ : estado) {
+        if (!c.funcoes.PreencheDadosCte(c.cod)) {
+            estado.SkipWithError("montagem recusada");
+            break;
+        }
+        conhecimentos.GerarCTe();
+        conhecimentos.Assinar();
+        conhecimentos.Validar();
+    }
+}
+
+// The assembly alone: the rows read and the engine document filled.
+void Monta(benchmark::State& estado)
+{
+    Cenario c;
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(c.funcoes.PreencheDadosCte(c.cod));
+}
+
+}  // namespace
+
+BENCHMARK(Monta)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(MontaAssinaValida)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplicacao(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
