@@ -46,11 +46,22 @@ const DefinicaoParte& definicaoParte(ParteCte parte)
 }
 
 // The list's party names come from the joined client rows.
-const std::pair<const char*, const char*> nomesPartes[] = {
-    {"NOME_TOMADOR", "TOMADOR.NOME_CLI"},           {"NOME_EXPEDIRO", "EXPEDIDOR.NOME_CLI"},
-    {"NOME_REMETENTE", "REMETENTE.NOME_CLI"},       {"NOME_RECEBEDOR", "RECEBEDOR.NOME_CLI"},
-    {"NOME_DESTINATARIO", "DESTINATARIO.NOME_CLI"}, {"NOME_ENTREGA", "ENTREGA.NOME_CLI"},
+struct NomeParte {
+    const char* campo;
+    const char* expressao;
+    const char* codigo;
 };
+const NomeParte nomesPartes[] = {
+    {"NOME_TOMADOR", "TOMADOR.NOME_CLI", "C.COD_TOMADOR"},
+    {"NOME_EXPEDIRO", "EXPEDIDOR.NOME_CLI", "C.COD_EXPEDIDOR"},
+    {"NOME_REMETENTE", "REMETENTE.NOME_CLI", "C.COD_REMETENTE"},
+    {"NOME_RECEBEDOR", "RECEBEDOR.NOME_CLI", "C.COD_RECEBEDOR"},
+    {"NOME_DESTINATARIO", "DESTINATARIO.NOME_CLI", "C.COD_DESTINATARIO"},
+    {"NOME_ENTREGA", "ENTREGA.NOME_CLI", "C.COD_LOCAL_ENTREGA"},
+};
+
+// Up to this many matching clients are given to the list query by their codes.
+constexpr int maiorListaClientes = 200;
 
 const char* const colunasZeradas[] = {
     "VBASECBSIBS",    "VBASECBSCBS",       "CBSALIQUOTA",    "CBSVALOR",       "IBSALIQUOTAEST", "IBSVALOREST",
@@ -112,9 +123,9 @@ void CadastroCte::abre()
 
 QString CadastroCte::expressaoFiltro(const QString& campo)
 {
-    for (const auto& [nome, expressao] : nomesPartes)
-        if (campo.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(expressao);
+    for (const NomeParte& parte : nomesPartes)
+        if (campo.compare(QLatin1String(parte.campo), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(parte.expressao);
     return QStringLiteral("C.") + campo.toUpper();
 }
 
@@ -129,20 +140,50 @@ void CadastroCte::filtra(const QString& campo, const QString& textoFiltro)
         if (!nomeColuna.match(campo).hasMatch())
             throw db::ErroBanco(QStringLiteral("Coluna de filtro inválida: ") + campo);
         const QString expressao = expressaoFiltro(campo);
-        // A party's name that must match needs the party: the inner join lets the database
-        // start from the matching clients.
-        if (expressao.endsWith(QLatin1String(".NOME_CLI"))) {
-            const QString apelido = expressao.section(QLatin1Char('.'), 0, 0);
-            sql.replace(QStringLiteral("left outer join CLIENTE %1 ON").arg(apelido),
-                        QStringLiteral("join CLIENTE %1 ON").arg(apelido));
-        }
+        const QString padrao = QLatin1Char('%') + textoFiltro + QLatin1Char('%');
+        for (const NomeParte& parte : nomesPartes)
+            if (expressao == QLatin1String(parte.expressao))
+                sql += condicaoClientes(QString::fromLatin1(parte.expressao).section(QLatin1Char('.'), 0, 0),
+                                        QString::fromLatin1(parte.codigo), padrao, sql);
         sql += QStringLiteral(" and ") + expressao + QStringLiteral(" like CAST(:param AS VARCHAR(1000))");
-        m_cte.defineParametro(QStringLiteral("param"), QLatin1Char('%') + textoFiltro + QLatin1Char('%'));
+        m_cte.defineParametro(QStringLiteral("param"), padrao);
     }
     // Newest first; with the company first the descending index gives the rows in order.
     m_cte.defineSql(sql + QStringLiteral(" order by C.COD_EMP DESC, C.COD DESC"));
     m_cte.defineParametro(QStringLiteral("cod_emp"), contexto().vCodEmpresa);
     m_cte.abre();
+}
+
+// A party's name that must match needs the party: the inner join lets the database start
+// from the matching clients, and a few of them are given by code, so the rows come through the
+// party's index in the list's order.
+QString CadastroCte::condicaoClientes(const QString& apelido, const QString& colunaCodigo, const QString& padrao,
+                                      QString& sql)
+{
+    sql.replace(QStringLiteral("left outer join CLIENTE %1 ON").arg(apelido),
+                QStringLiteral("join CLIENTE %1 ON").arg(apelido));
+    QStringList codigos;
+    {
+        db::Transacao transacao(m_dm.Conec());
+        transacao.inicia();
+        db::Consulta consulta(transacao);
+        consulta.prepara(QStringLiteral("SELECT FIRST %1 COD_CLI FROM CLIENTE WHERE NOME_CLI LIKE CAST(:param AS "
+                                        "VARCHAR(1000))")
+                             .arg(maiorListaClientes + 1));
+        consulta.defineParametro(QStringLiteral("param"), padrao);
+        consulta.executa();
+        while (consulta.proximo()) {
+            const QString nome = QStringLiteral("CLI%1X").arg(codigos.size());
+            m_cte.defineParametro(nome, consulta.valor(0));
+            codigos << QLatin1Char(':') + nome;
+        }
+        transacao.commit();
+    }
+    if (codigos.isEmpty())
+        return QStringLiteral(" and 1 = 0");
+    if (codigos.size() > maiorListaClientes)
+        return {};
+    return QStringLiteral(" and %1 in (%2)").arg(colunaCodigo, codigos.join(QStringLiteral(", ")));
 }
 
 bool CadastroCte::simplesNacional() const

@@ -262,6 +262,16 @@ TEST_F(CadastroCteTest, FiltroPorColunaEPeloNomeDoTomador)
     ASSERT_EQ(cadastro->cte().quantidade(), 1);
     EXPECT_EQ(cadastro->cte().valor(QStringLiteral("COD")).toInt(), 2);
 
+    // More matching clients than are given by code: the name alone decides.
+    home.executa(
+        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 201) DO BEGIN "
+                       "INSERT INTO CLIENTE (COD_CLI, NOME_CLI) VALUES (:I + 100, 'ZETA ' || :I); "
+                       "I = I + 1; END END"));
+    home.executa(QStringLiteral("UPDATE CTE SET COD_DESTINATARIO = 301 WHERE COD = 2"));
+    cadastro->filtra(QStringLiteral("NOME_DESTINATARIO"), QStringLiteral("ZETA"));
+    ASSERT_EQ(cadastro->cte().quantidade(), 1);
+    EXPECT_EQ(cadastro->cte().valor(QStringLiteral("NOME_DESTINATARIO")).toString(), QStringLiteral("ZETA 201"));
+
     cadastro->filtra(QStringLiteral("NOME_TOMADOR"), QStringLiteral("A' OR '1'='1"));
     EXPECT_EQ(cadastro->cte().quantidade(), 0);
     cadastro->filtra(QStringLiteral("STATUS_GERAL"), QStringLiteral("X"));  // ignored
