@@ -77,7 +77,7 @@ ContaEnvioExterno ConfiguracaoEmail::contaNaTela() const
     conta.servidor.Usuario = texto("SMTP_USUARIO");
     conta.servidor.Senha = texto("SMTP_SENHA");
     conta.servidor.Porta = texto("SMTP_PORTA");
-    aplicaTipoSeguranca(conta.servidor, m_parametros.valor(QStringLiteral("SMTP_TIPO")).toInt());
+    conta.servidor.DefineTipoSeguranca(m_parametros.valor(QStringLiteral("SMTP_TIPO")).toInt());
     conta.remetente = texto("SMTP_EMAIL");
     conta.nomeRemetente = texto("SMTP_NOME");
     return conta;

@@ -65,7 +65,7 @@ void EnvioEmail::envia(const EmailDocumentos& email)
     }
     TFiscMail& mail = m_dm.EnviaEmail();
     mail.Mensagem.Assunto = email.assunto;
-    mail.Mensagem.CorpoHtml = corpoHtmlEmail(email.mensagem);
+    mail.Mensagem.CorpoHtml = PaginaHtmlEmail(email.mensagem);
     mail.AdicionarDestinatario(email.para);
     for (const QString& anexo : email.anexos)
         if (email.enviarPdfs || !QFileInfo(anexo).suffix().toLower().contains(QLatin1String("pdf")))

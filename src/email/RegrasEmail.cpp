@@ -22,12 +22,6 @@ constexpr std::array kProvedores{
 
 }  // namespace
 
-void aplicaTipoSeguranca(TConfiguracaoSmtp& servidor, int tipo)
-{
-    servidor.SSL = tipo == 1 || tipo == 3;
-    servidor.TLS = tipo == 2 || tipo == 3;
-}
-
 ConfiguracaoPadraoSmtp configuracaoPadraoSmtp(const QString& email)
 {
     ConfiguracaoPadraoSmtp padrao;
@@ -41,15 +35,6 @@ ConfiguracaoPadraoSmtp configuracaoPadraoSmtp(const QString& email)
             padrao.tipo = p.tipo;
     }
     return padrao;
-}
-
-QString corpoHtmlEmail(const QString& mensagem)
-{
-    return QStringLiteral(
-               "<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n<meta "
-               "charset=\"UTF-8\">\r\n<title>E-Mail</title>\r\n"
-               "</head>\r\n<body>\r\n%1\r\n</body>\r\n</html>")
-        .arg(mensagem);
 }
 
 bool enderecoGmail(const QString& email)

@@ -6,10 +6,6 @@
 
 namespace tarvo::email {
 
-// SMTP_TIPO: 0 "Nenhuma", 1 "SSL" (TLS from the first byte), 2 "TLS" (STARTTLS),
-// 3 "SSL+TLS".
-void aplicaTipoSeguranca(TConfiguracaoSmtp& servidor, int tipo);
-
 // What "Carregar configuração padrão?" puts in the company's mail settings for a sender
 // address. Submission port 587 speaks STARTTLS, so it goes with type 2; Yahoo's port 465
 // with type 1.
@@ -21,9 +17,6 @@ struct ConfiguracaoPadraoSmtp {
 };
 
 ConfiguracaoPadraoSmtp configuracaoPadraoSmtp(const QString& email);
-
-// The HTML page a message text goes out in.
-QString corpoHtmlEmail(const QString& mensagem);
 
 // An address of Google's public mail ("@gmail.com").
 bool enderecoGmail(const QString& email);

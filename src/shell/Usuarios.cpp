@@ -198,15 +198,13 @@ bool CadastroUsuarios::testaConexao(TFiscMail& mail)
                                        QStringLiteral("INFO"));
         return false;
     }
-    const int protocolo = m_usuarios.valor(QStringLiteral("PROTOCOLOSSL")).toInt();
     const QString remetente = texto("EMAIL");
     mail.Limpar();
     mail.Servidor.Host = texto("SMTP");
     mail.Servidor.Usuario = remetente;
     mail.Servidor.Senha = Criptografar(texto("SENHA"));
     mail.Servidor.Porta = texto("PORTA");
-    mail.Servidor.SSL = protocolo == 1 || protocolo == 3;
-    mail.Servidor.TLS = protocolo == 2 || protocolo == 3;
+    mail.Servidor.DefineTipoSeguranca(m_usuarios.valor(QStringLiteral("PROTOCOLOSSL")).toInt());
     mail.Mensagem.Assunto = QStringLiteral("Teste de Conexao");
     mail.Mensagem.Remetente = remetente;
     mail.Mensagem.NomeRemetente = QStringLiteral("Remetente");

@@ -15,13 +15,13 @@ struct Provedor {
 
 // The providers' published submission servers.
 constexpr std::array kProvedores{
-    Provedor{"gmail.com", "smtp.gmail.com", "465", -1},
+    Provedor{"gmail.com", "smtp.gmail.com", "465", 1},
     Provedor{"hotmail.com", "smtp-mail.outlook.com", nullptr, -1},
     Provedor{"outlook.com", "smtp-mail.outlook.com", nullptr, -1},
     Provedor{"terra.com.br", "smtp.terra.com.br", nullptr, -1},
     Provedor{"bol.com.br", "smtps.bol.com.br", nullptr, 2},
-    Provedor{"yahoo.com", "smtp.mail.yahoo.com", "465", -1},
-    Provedor{"yahoo.com.br", "smtp.mail.yahoo.com", "465", -1},
+    Provedor{"yahoo.com", "smtp.mail.yahoo.com", "465", 1},
+    Provedor{"yahoo.com.br", "smtp.mail.yahoo.com", "465", 1},
     Provedor{"veltrano.com.br", "mail.veltrano.com.br", nullptr, -1},
 };
 

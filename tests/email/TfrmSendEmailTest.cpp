@@ -90,7 +90,7 @@ TEST_F(TfrmSendEmailTest, EnviaPeloComponenteComAssuntoCorpoEAnexosDaEmpresa)
         const MensagemRecebida& m = recebidas[0];
         EXPECT_EQ(m.assunto, QStringLiteral("CT-e da Transportes Teste"));
         EXPECT_EQ(QString(m.html).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                  email::corpoHtmlEmail(kMensagemEmpresa).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                  PaginaHtmlEmail(kMensagemEmpresa).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         EXPECT_EQ(m.destinatariosEnvelope, QStringList{QStringLiteral("tomador@cliente.com.br")});
         EXPECT_EQ(m.de.value(0),
                   (EnderecoRecebido{QStringLiteral("Transportes Teste"), QString::fromLatin1(caso.remetente)}));

@@ -152,13 +152,13 @@ TEST(UsuariosEmailTest, ConfiguracaoPadraoPorProvedor)
         int protocolo;
     };
     for (const Caso& caso : {Caso{"frete@gmail.com", "smtp.gmail.com", "465", 1},
-                             Caso{"Frete@Hotmail.com", "smtp-mail.outlook.com", "587", 1},
-                             Caso{"frete@outlook.com", "smtp-mail.outlook.com", "587", 1},
-                             Caso{"frete@terra.com.br", "smtp.terra.com.br", "587", 1},
+                             Caso{"Frete@Hotmail.com", "smtp-mail.outlook.com", "587", 2},
+                             Caso{"frete@outlook.com", "smtp-mail.outlook.com", "587", 2},
+                             Caso{"frete@terra.com.br", "smtp.terra.com.br", "587", 2},
                              Caso{"frete@bol.com.br", "smtps.bol.com.br", "587", 2},
                              Caso{"frete@yahoo.com.br", "smtp.mail.yahoo.com", "465", 1},
-                             Caso{"suporte@veltrano.com.br", "mail.veltrano.com.br", "587", 1},
-                             Caso{"frete@transportadora.com.br", "", "587", 1}, Caso{"gmail.com", "", "587", 1}}) {
+                             Caso{"suporte@veltrano.com.br", "mail.veltrano.com.br", "587", 2},
+                             Caso{"frete@transportadora.com.br", "", "587", 2}, Caso{"gmail.com", "", "587", 2}}) {
         const ConfiguracaoPadraoEmail padrao = configuracaoPadraoEmail(QString::fromLatin1(caso.endereco));
         EXPECT_EQ(padrao.smtp, QString::fromLatin1(caso.smtp)) << caso.endereco;
         EXPECT_EQ(padrao.porta, QString::fromLatin1(caso.porta)) << caso.endereco;

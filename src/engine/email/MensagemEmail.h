@@ -17,7 +17,25 @@ struct TConfiguracaoSmtp {
     int TimeOut = 10000;  // ms to connect and for each server reply
     int Tentativas = 3;
     QString ArquivoCA;  // PEM file trusted besides the system's authorities
+
+    // Security as the mail settings store it: 0 none, 1 "SSL" (TLS from the first byte),
+    // 2 "TLS" (STARTTLS), 3 both.
+    void DefineTipoSeguranca(int tipo)
+    {
+        SSL = tipo == 1 || tipo == 3;
+        TLS = tipo == 2 || tipo == 3;
+    }
 };
+
+// The fixed HTML page a mail text goes out in.
+inline QString PaginaHtmlEmail(const QString& texto)
+{
+    return QStringLiteral(
+               "<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n<meta "
+               "charset=\"UTF-8\">\r\n<title>E-Mail</title>\r\n"
+               "</head>\r\n<body>\r\n%1\r\n</body>\r\n</html>")
+        .arg(texto);
+}
 
 struct TDestinatarioEmail {
     QString Endereco;

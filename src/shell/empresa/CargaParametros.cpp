@@ -22,9 +22,6 @@ namespace {
 const QString kTitulo = QStringLiteral("Erro: Emissor CT-e Veltrano");
 const QString kFormatoAlerta = QStringLiteral("%TAGNIVEL%|%ID%|%TAG%|%DESCRICAO%|%MSG%");
 const QString kSistema = QStringLiteral("Sistema: Controle de Conhecimentos Veltrano Automação");
-const QString kCorpoEmail = QStringLiteral(
-    "<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n<meta charset=\"UTF-8\">\r\n<title>E-Mail</title>\r\n"
-    "</head>\r\n<body>\r\n%1\r\n</body>\r\n</html>");
 
 QString pasta(const QString& base, const QString& relativo)
 {
@@ -186,10 +183,8 @@ void ConfigurarEmail(TDM& dm)
     mail.Servidor.Porta = p.value(QStringLiteral("SMTP_PORTA")).toString();
     mail.Mensagem.Remetente = p.value(QStringLiteral("SMTP_EMAIL")).toString();
     mail.Mensagem.NomeRemetente = p.value(QStringLiteral("SMTP_NOME")).toString();
-    mail.Mensagem.CorpoHtml = kCorpoEmail.arg(p.value(QStringLiteral("SMTP_MEN")).toString());
-    const int tipo = p.value(QStringLiteral("SMTP_TIPO")).toInt();
-    mail.Servidor.SSL = tipo == 1 || tipo == 3;
-    mail.Servidor.TLS = tipo == 2 || tipo == 3;
+    mail.Mensagem.CorpoHtml = PaginaHtmlEmail(p.value(QStringLiteral("SMTP_MEN")).toString());
+    mail.Servidor.DefineTipoSeguranca(p.value(QStringLiteral("SMTP_TIPO")).toInt());
 }
 
 }  // namespace tarvo::empresa
