@@ -1,5 +1,6 @@
 #include "ComandoCte.h"
 #include "ComandoInit.h"
+#include "email/ui/EnvioEmailJanelas.h"
 #include "shell/DM.h"
 #include "shell/InicioAplicacao.h"
 #include "shell/PastaAplicacao.h"
@@ -37,6 +38,7 @@ int executaJanelas(const QString& pasta, TListaMultiThread& trabalhadores)
 {
     ui::InteracaoJanela interacao;
     TDM dm(pasta, interacao);
+    ui::ligaEventosEmail(dm);
     QPointer<QWidget> avisoCarregamento;
     const int saida = InicioAplicacao(dm).executa([&dm, &avisoCarregamento] {
         // The database is attached by now, and with it the Firebird client's signal handlers.
