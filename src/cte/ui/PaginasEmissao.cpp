@@ -346,7 +346,15 @@ QWidget* TfrmEmissao::criaCteNormal()
         auto* d = new TfrmDialogoLista(dialogos::notaFiscal(), m_cadastro.listas().notasFiscais.dados(), pai);
         auto* nome = new QLabel(d);
         nome->setObjectName(QStringLiteral("lblClienteRetirada"));
-        d->acrescentaLinha(QString(), nome);
+        auto* consulta = new QPushButton(QStringLiteral("..."), d);
+        consulta->setObjectName(QStringLiteral("btnConsClienteRetirada"));
+        consulta->setAutoDefault(false);
+        auto* linha = new QWidget(d);
+        auto* h = new QHBoxLayout(linha);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(nome, 1);
+        h->addWidget(consulta);
+        d->acrescentaLinha(QString(), linha);
         const auto mostraNome = [this, d, nome] {
             const QVariant codigo = d->dados().valor(QStringLiteral("NF_RETIRA"));
             nome->setText(codigo.isNull()
@@ -356,6 +364,15 @@ QWidget* TfrmEmissao::criaCteNormal()
         };
         connect(qobject_cast<QLineEdit*>(d->campo(QStringLiteral("NF_RETIRA"))), &QLineEdit::editingFinished, d,
                 [this, mostraNome] { protege(mostraNome); });
+        connect(consulta, &QPushButton::clicked, d, [this, d, mostraNome] {
+            auto* clientes = new TFrmConsCli(m_dm, d);
+            connect(clientes, &TFrmConsCli::clienteEscolhido, d,
+                    [this, d, mostraNome](int, int codigo, const QString&) {
+                        d->dados().defineValor(QStringLiteral("NF_RETIRA"), codigo);
+                        protege(mostraNome);
+                    });
+            clientes->exec();
+        });
         protege(mostraNome);
         return d;
     });
