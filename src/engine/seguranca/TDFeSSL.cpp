@@ -70,6 +70,9 @@ void TDFeSSL::ExigeXml() const
 template <typename T>
 void TDFeSSL::AlteraCertificado(T& campo, const T& valor)
 {
+    // The same setting again keeps the loaded certificate: reading a PKCS#12 file is costly.
+    if (campo == valor)
+        return;
     DescarregarCertificado();
     campo = valor;
 }
