@@ -4,7 +4,7 @@
 
 namespace tarvo::cte {
 
-LeituraBanco::LeituraBanco(db::Conexao& conexao) : m_transacao(conexao)
+LeituraBanco::LeituraBanco(db::Conexao& conexao) : m_transacao(conexao, db::Transacao::Modo::SomenteLeitura)
 {
     m_transacao.inicia();
 }
@@ -14,7 +14,7 @@ LeituraBanco::~LeituraBanco()
     try {
         m_transacao.commit();
     } catch (const std::exception&) {
-        // Only reads were made: nothing is lost when the end of the transaction fails.
+        // Only reads were made: nothing is lost when ending the transaction fails.
     }
 }
 

@@ -11,8 +11,8 @@ namespace tarvo::cte {
 
 QVariantMap leRegistroCte(db::Conexao& conexao, int cod)
 {
-    return db::linhaUnica(conexao, QStringLiteral("SELECT * FROM CTE WHERE COD_EMP = :emp AND COD = :cod"),
-                          {{QStringLiteral("emp"), contexto().vCodEmpresa}, {QStringLiteral("cod"), cod}});
+    return LeituraBanco(conexao).linha(QStringLiteral("SELECT * FROM CTE WHERE COD_EMP = :emp AND COD = :cod"),
+                                       {{QStringLiteral("emp"), contexto().vCodEmpresa}, {QStringLiteral("cod"), cod}});
 }
 
 void gravaRegistroCte(db::Conexao& conexao, int cod, const QVariantMap& colunas)

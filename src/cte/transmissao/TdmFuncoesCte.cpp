@@ -19,9 +19,10 @@ const QString kTituloEnvio = QStringLiteral("Envio de Cte");
 
 }  // namespace
 
-bool TdmFuncoesCte::leCte(int Cod)
+bool TdmFuncoesCte::leCte(LeituraBanco& leitura, int Cod)
 {
-    m_cte = leRegistroCte(m_r.dm.Conec(), Cod);
+    m_cte = leitura.linha(QStringLiteral("SELECT * FROM CTE WHERE COD_EMP = :emp AND COD = :cod"),
+                          {{QStringLiteral("emp"), contexto().vCodEmpresa}, {QStringLiteral("cod"), Cod}});
     Interacao& interacao = m_r.interacao;
     if (m_cte.isEmpty()) {
         interacao.ExibeMensagem(QStringLiteral("CT-e não Encontrado"), kTituloEnvio, QStringLiteral("ERRO"));
@@ -37,8 +38,8 @@ bool TdmFuncoesCte::leCte(int Cod)
                                 QStringLiteral("ERRO"));
         return false;
     }
-    m_empresa = db::linhaUnica(m_r.dm.Conec(), QStringLiteral("SELECT * FROM EMPRESA WHERE COD_EMP = :emp"),
-                               {{QStringLiteral("emp"), contexto().vCodEmpresa}});
+    m_empresa = leitura.linha(QStringLiteral("SELECT * FROM EMPRESA WHERE COD_EMP = :emp"),
+                              {{QStringLiteral("emp"), contexto().vCodEmpresa}});
     return true;
 }
 
@@ -60,12 +61,12 @@ bool TdmFuncoesCte::PreencheDadosCte(int Cod)
     m_r.motor.carregaParametros();
     TConhecimentos& conhecimentos = m_r.motor.fisc.Conhecimentos;
     conhecimentos.Clear();
-    if (!leCte(Cod))
+    LeituraBanco leitura(m_r.dm.Conec());
+    if (!leCte(leitura, Cod))
         return false;
     gravaDataEnvio();
 
     TCTe& cte = conhecimentos.Add().CTe;
-    LeituraBanco leitura(m_r.dm.Conec());
     MontagemCte montagem(leitura, m_r.interacao, cte, m_cte, m_empresa);
     const bool completo = montagem.identificacao() && montagem.partes();
     if (!completo) {

@@ -6,6 +6,8 @@
 
 namespace tarvo::cte {
 
+class LeituraBanco;
+
 // Outcome of sending one CT-e; JaAutorizado: the authority holds this key authorized already.
 enum class ResultadoEnvioCte { NaoEnviado, Rejeitado, JaAutorizado, Transmitido, Autorizado };
 
@@ -32,7 +34,7 @@ public:
     const QVariantMap& QCTe() const { return m_cte; }
 
 private:
-    bool leCte(int Cod);
+    bool leCte(LeituraBanco& leitura, int Cod);
     void gravaDataEnvio();
     void gravaColunas(const QVariantMap& colunas);
 
