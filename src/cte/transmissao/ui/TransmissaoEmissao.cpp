@@ -1,8 +1,13 @@
 #include "cte/transmissao/ui/TransmissaoEmissao.h"
 
 #include "cte/transmissao/AcoesCte.h"
+#include "cte/transmissao/EmailTomador.h"
 #include "cte/transmissao/EnvioCte.h"
+#include "cte/transmissao/ui/NaInterface.h"
 #include "cte/transmissao/ui/TfrmErrosValidacao.h"
+#include "email/EnvioEmail.h"
+#include "email/ui/EnvioEmailJanelas.h"
+#include "engine/cte/FiscCTe.h"
 #include "db/DataSet.h"
 #include "shell/DM.h"
 
@@ -22,11 +27,24 @@ void JanelasTransmissao::MensagemSimples(const QString& mensagem)
     QMessageBox::information(m_janela, QCoreApplication::applicationName(), mensagem);
 }
 
+void IntegracoesJanela::EnviaEmailAutorizado(cte::Conhecimento& documento, const QString& arquivoXml, int)
+{
+    const QString destinatario = cte::emailDoTomador(documento.CTe);
+    const QString chave = documento.NumID();
+    const QDate dataEnvio = documento.CTe.ide.dhEmi.date();
+    naInterface([&] {
+        ligaEventosEmail(m_dm);
+        const std::unique_ptr<email::EnvioEmailExterno> externo = criaEnvioExterno(m_dm, m_janela);
+        email::EnvioEmail(m_dm, *externo).EnviaCteAutorizado(destinatario, chave, arquivoXml, dataEnvio);
+    });
+}
+
 TransmissaoEmissao::TransmissaoEmissao(TfrmEmissao& janela, TDM& dm)
     : QObject(&janela),
       m_janela(janela),
       m_dm(dm),
       m_janelas(&janela),
+      m_integracoes(dm, &janela),
       m_executor(dm, &janela, m_janelas, m_integracoes)
 {
     using A = TfrmEmissao::Acao;

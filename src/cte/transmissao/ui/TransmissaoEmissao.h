@@ -19,6 +19,18 @@ private:
     QWidget* m_janela;
 };
 
+// The hand-offs of the windows: the authorized CT-e mailed to its payer; the accounting
+// integration and the CONEMB file are not in this program yet.
+class IntegracoesJanela : public cte::IntegracoesCteAusentes {
+public:
+    IntegracoesJanela(TDM& dm, QWidget* janela) : m_dm(dm), m_janela(janela) {}
+    void EnviaEmailAutorizado(cte::Conhecimento& documento, const QString& arquivoXml, int cod) override;
+
+private:
+    TDM& m_dm;
+    QWidget* m_janela;
+};
+
 // The document actions of the CT-e window: the buttons of its list run the transmission
 // workflows on the selected CT-e and refresh the list afterwards. The actions that talk to the
 // tax authority run behind the status window.
@@ -37,7 +49,7 @@ private:
     TfrmEmissao& m_janela;
     TDM& m_dm;
     JanelasTransmissao m_janelas;
-    cte::IntegracoesCteAusentes m_integracoes;
+    IntegracoesJanela m_integracoes;
     ExecutorCte m_executor;
 };
 
