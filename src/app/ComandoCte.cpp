@@ -59,6 +59,11 @@ public:
         saida() << mensagem << '\n';
         saida().flush();
     }
+    void AbreEmail(const QString& destinatario, const QStringList& anexos) override
+    {
+        saida() << "E-mail para " << destinatario << ": " << anexos.join(QStringLiteral(", ")) << '\n';
+        saida().flush();
+    }
 
 private:
     bool m_resposta;

@@ -22,6 +22,9 @@ public:
     void SalvarPdf(int cod);
     void SalvarXml(int cod);
     void Visualizar(int cod);
+    // The XML and PDF files of the selected CT-e, in one archive, in the e-mail window addressed
+    // to the payer of the first; `cod` is the current row.
+    void Email(int cod, const QList<int>& selecionados);
 
     // The connection-settings advice shown when the authority did not answer.
     static const QString kAvisoConexao;

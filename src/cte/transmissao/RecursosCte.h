@@ -22,6 +22,8 @@ public:
     virtual void ShowErros(const QString& Alertas, const QString& Erros, const QString& ErroCompleto) = 0;
     // A plain message box.
     virtual void MensagemSimples(const QString& mensagem) = 0;
+    // The e-mail window with the recipient and the attachments.
+    virtual void AbreEmail(const QString& destinatario, const QStringList& anexos) = 0;
 };
 
 // Hand-offs after a CT-e is authorized or cancelled.

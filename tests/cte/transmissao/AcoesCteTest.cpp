@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 using namespace tarvo;
@@ -148,6 +149,34 @@ TEST_F(AcoesCteTest, AcoesDeDocumentoExigemCteAutorizadoEArquivo)
     ASSERT_EQ(ambiente.operador.mensagens.size(), 1);
     EXPECT_EQ(mensagens()[0], QStringLiteral("Arquivo não Encontrado|Emissao de CTe|INFO2"));
     EXPECT_EQ(ambiente.operador.mensagens[0].detalhe, anoAnterior);
+}
+
+TEST_F(AcoesCteTest, EmailLevaOsArquivosDosSelecionadosAoTomadorDoPrimeiro)
+{
+    const int primeiro = fabrica.cte();
+    const int segundo = fabrica.cte();
+    ambiente.home.executa(QStringLiteral("UPDATE CLIENTE SET EMAIL_CLI = 'primeiro@tomador.com.br' WHERE COD_CLI = "
+                                         "(SELECT COD_REMETENTE FROM CTE WHERE COD = :c)"),
+                          {{QStringLiteral("c"), primeiro}});
+    const QString chave1 = autoriza(primeiro);
+    const QString chave2 = autoriza(segundo);
+    acoes.Email(segundo, {primeiro, segundo});
+    ASSERT_EQ(ambiente.janelas.emails.size(), 1);
+    const JanelasGravadas::Email& email = ambiente.janelas.emails[0];
+    EXPECT_EQ(email.destinatario, QStringLiteral("primeiro@tomador.com.br"));
+    ASSERT_EQ(email.anexos.size(), 1);
+    EXPECT_EQ(QFileInfo(email.anexos[0]).fileName(), chave2 + QStringLiteral(".zip"));
+    EXPECT_FALSE(QFile::exists(email.anexos[0]));
+    QStringList conteudo = email.conteudo;
+    conteudo.sort();
+    QStringList esperado{chave1 + QStringLiteral("-cte.xml"), chave1 + QStringLiteral("-cte.pdf"),
+                         chave2 + QStringLiteral("-cte.xml"), chave2 + QStringLiteral("-cte.pdf")};
+    esperado.sort();
+    EXPECT_EQ(conteudo, esperado);
+
+    const int naoEnviado = fabrica.cte();
+    acoes.Email(naoEnviado, {naoEnviado});
+    EXPECT_EQ(mensagens().last(), QStringLiteral("Cte não transmitido|Emissao de CTe|INFO"));
 }
 
 TEST_F(AcoesCteTest, ConsultaWSMostraOStatusDoServicoOuOAvisoDeConexao)

@@ -56,6 +56,19 @@ void preparaEmissao(TDM& dm, const QString& servicos, std::shared_ptr<impressao:
     dm.DACQR().setVisualizador(std::move(visualizador));
 }
 
+void JanelasGravadas::AbreEmail(const QString& destinatario, const QStringList& anexos)
+{
+    QStringList conteudo;
+    for (const QString& anexo : anexos)
+        conteudo +=
+            Executa(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import sys, zipfile; print('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))"),
+                     anexo})
+                .saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    emails.append({destinatario, anexos, conteudo});
+}
+
 cte::RecursosCte AmbienteCte::recursos()
 {
     return cte::RecursosCte{*dm, cte::motorDoDM(*dm), operador, janelas, integracoes};

@@ -24,6 +24,14 @@ struct JanelasGravadas : cte::InteracaoTransmissao {
         erros.append({Alertas, Erros, ErroCompleto});
     }
     void MensagemSimples(const QString& mensagem) override { simples.append(mensagem); }
+    // The archive is deleted once the window closes: its entries are kept.
+    void AbreEmail(const QString& destinatario, const QStringList& anexos) override;
+    struct Email {
+        QString destinatario;
+        QStringList anexos;
+        QStringList conteudo;
+    };
+    QList<Email> emails;
     QList<Erros> erros;
     QStringList simples;
 };

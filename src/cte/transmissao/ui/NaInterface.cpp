@@ -63,6 +63,11 @@ void JanelasNaInterface::MensagemSimples(const QString& mensagem)
     naInterface([&] { m_destino.MensagemSimples(mensagem); });
 }
 
+void JanelasNaInterface::AbreEmail(const QString& destinatario, const QStringList& anexos)
+{
+    naInterface([&] { m_destino.AbreEmail(destinatario, anexos); });
+}
+
 void VisualizadorNaInterface::Visualizar(QPrinter& impressora, const std::function<void(QPrinter&)>& pinta)
 {
     naInterface([&] { m_destino->Visualizar(impressora, pinta); });

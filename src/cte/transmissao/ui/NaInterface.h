@@ -34,6 +34,7 @@ public:
     explicit JanelasNaInterface(cte::InteracaoTransmissao& destino) : m_destino(destino) {}
     void ShowErros(const QString& Alertas, const QString& Erros, const QString& ErroCompleto) override;
     void MensagemSimples(const QString& mensagem) override;
+    void AbreEmail(const QString& destinatario, const QStringList& anexos) override;
 
 private:
     cte::InteracaoTransmissao& m_destino;

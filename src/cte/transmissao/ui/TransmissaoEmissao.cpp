@@ -7,6 +7,7 @@
 #include "cte/transmissao/ui/TfrmErrosValidacao.h"
 #include "email/EnvioEmail.h"
 #include "email/ui/EnvioEmailJanelas.h"
+#include "email/ui/TfrmSendEmail.h"
 #include "engine/cte/FiscCTe.h"
 #include "db/DataSet.h"
 #include "shell/DM.h"
@@ -39,11 +40,16 @@ void IntegracoesJanela::EnviaEmailAutorizado(cte::Conhecimento& documento, const
     });
 }
 
+void JanelasTransmissao::AbreEmail(const QString& destinatario, const QStringList& anexos)
+{
+    TfrmSendEmail::EnviarEmail(m_dm, destinatario, anexos, m_janela);
+}
+
 TransmissaoEmissao::TransmissaoEmissao(TfrmEmissao& janela, TDM& dm)
     : QObject(&janela),
       m_janela(janela),
       m_dm(dm),
-      m_janelas(&janela),
+      m_janelas(dm, &janela),
       m_integracoes(dm, &janela),
       m_executor(dm, &janela, m_janelas, m_integracoes)
 {
@@ -68,6 +74,20 @@ TransmissaoEmissao::TransmissaoEmissao(TfrmEmissao& janela, TDM& dm)
         liga(
             l.acao, [metodo](const cte::RecursosCte& r, int cod) { (cte::AcoesCte(r).*metodo)(cod); }, l.naSefaz);
     }
+    connect(janela.botao(A::Email), &QPushButton::clicked, this, [this] {
+        const int cod = codigoAtual();
+        if (cod == 0)
+            return;
+        QList<int> selecionados;
+        db::DataSet& lista = m_janela.cadastro().cte();
+        for (const int linha : m_janela.linhasSelecionadas())
+            selecionados << lista.valorNaLinha(linha, QStringLiteral("COD")).toInt();
+        try {
+            cte::AcoesCte(m_executor.recursos()).Email(cod, selecionados);
+        } catch (const std::exception& e) {
+            mostraErroCte(m_dm.interacao(), e);
+        }
+    });
     connect(janela.botao(A::ConsultaWS), &QPushButton::clicked, this,
             [this] { m_executor.executa([](const cte::RecursosCte& r) { cte::AcoesCte(r).ConsultaWS(); }); });
 }

@@ -11,11 +11,13 @@ namespace tarvo::ui {
 // The validation-errors window and the plain message box over a window.
 class JanelasTransmissao : public cte::InteracaoTransmissao {
 public:
-    explicit JanelasTransmissao(QWidget* janela) : m_janela(janela) {}
+    JanelasTransmissao(TDM& dm, QWidget* janela) : m_dm(dm), m_janela(janela) {}
     void ShowErros(const QString& Alertas, const QString& Erros, const QString& ErroCompleto) override;
     void MensagemSimples(const QString& mensagem) override;
+    void AbreEmail(const QString& destinatario, const QStringList& anexos) override;
 
 private:
+    TDM& m_dm;
     QWidget* m_janela;
 };
 

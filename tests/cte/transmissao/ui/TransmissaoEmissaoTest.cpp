@@ -36,8 +36,12 @@ TEST_F(TransmissaoEmissaoTest, BotoesDaListaAgemNoCteSelecionado)
     EXPECT_EQ(lista.valor(QStringLiteral("JUSTIFICA_CANCEL")).toString(), QStringLiteral("INUTILIZADA"));
 
     ASSERT_TRUE(lista.localiza(QStringLiteral("COD"), 2));
-    clica("btnImprimir");
-    EXPECT_EQ(operador.mensagens.last().mensagem, QStringLiteral("Cte não transmitido"));
+    for (const char* botao : {"btnImprimir", "btnEmail"}) {
+        operador.mensagens.clear();
+        clica(botao);
+        ASSERT_EQ(operador.mensagens.size(), 1) << botao;
+        EXPECT_EQ(operador.mensagens.last().mensagem, QStringLiteral("Cte não transmitido")) << botao;
+    }
 }
 
 }  // namespace
