@@ -63,6 +63,24 @@ TEST_F(AcoesCteTest, ConsultaPreencheProtocoloOuMarcaCanceladoSemStatus)
     EXPECT_TRUE(mensagens().last().startsWith(QStringLiteral("101: ")));
 }
 
+TEST_F(AcoesCteTest, ConsultaSemRespostaMostraOAvisoDeConexao)
+{
+    SimuladorPrivado simulador;
+    ASSERT_TRUE(simulador.pronto());
+    ambiente.dm->CTe().Configuracoes.Arquivos.IniServicos = simulador.servicos();
+    const int cod = fabrica.cte();
+    autoriza(cod);
+    Controle(simulador.controle(), QStringLiteral("/forcar"),
+             QStringLiteral(R"({"servico": "CTeConsultaV4", "http500": true})"));
+    ambiente.operador.mensagens.clear();
+    acoes.ConsultarCte(cod);
+    ASSERT_EQ(ambiente.operador.mensagens.size(), 1);
+    EXPECT_EQ(ambiente.operador.mensagens[0].mensagem, cte::AcoesCte::kAvisoConexao);
+    EXPECT_EQ(ambiente.operador.mensagens[0].tipo, QStringLiteral("INFO2"));
+    EXPECT_TRUE(ambiente.operador.mensagens[0].detalhe.startsWith(QStringLiteral("0: ")));
+    EXPECT_EQ(coluna(cod, "ENVIO_STATUS_RECEBIDO"), QStringLiteral("S"));
+}
+
 TEST_F(AcoesCteTest, InutilizacaoMarcaONumeroEEncerraAsAcoes)
 {
     const int semNumero = fabrica.cte();
