@@ -1,5 +1,6 @@
 #include "cte/transmissao/ui/TransmissaoEmissao.h"
 
+#include "cte/cartacorrecao/ui/AbreCartaCorrecao.h"
 #include "cte/transmissao/AcoesCte.h"
 #include "cte/transmissao/EmailTomador.h"
 #include "cte/transmissao/EnvioCte.h"
@@ -90,6 +91,10 @@ TransmissaoEmissao::TransmissaoEmissao(TfrmEmissao& janela, TDM& dm)
     });
     connect(janela.botao(A::ConsultaWS), &QPushButton::clicked, this,
             [this] { m_executor.executa([](const cte::RecursosCte& r) { cte::AcoesCte(r).ConsultaWS(); }); });
+    connect(janela.botao(A::CartaCorrecao), &QPushButton::clicked, this, [this] {
+        cte::AbreCartaCorrecao(m_dm, m_dm.interacao(), m_contabilidadeCarta, codigoAtual(), &m_janela);
+        m_janela.cadastro().cte().atualiza();
+    });
 }
 
 int TransmissaoEmissao::codigoAtual() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cte/cartacorrecao/ContabilidadeCartaCorrecao.h"
 #include "cte/transmissao/RecursosCte.h"
 #include "cte/transmissao/ui/ExecutorCte.h"
 #include "cte/ui/TfrmEmissao.h"
@@ -35,7 +36,7 @@ private:
 
 // The document actions of the CT-e window: the buttons of its list run the transmission
 // workflows on the selected CT-e and refresh the list afterwards. The actions that talk to the
-// tax authority run behind the status window.
+// tax authority run behind the status window; "Carta Correçao" opens the letter's editor.
 class TransmissaoEmissao : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +54,7 @@ private:
     JanelasTransmissao m_janelas;
     IntegracoesJanela m_integracoes;
     ExecutorCte m_executor;
+    cte::ContabilidadeCartaCorrecaoAusente m_contabilidadeCarta;
 };
 
 // Connects the transmission side to a CT-e window (it lives as long as the window).

@@ -4,6 +4,9 @@
 #include "shell/TListaMultiThread.h"
 #include "shell/login/JanelaComBanco.h"
 
+#include <QApplication>
+#include <QTimer>
+
 using namespace tarvo;
 
 namespace {
@@ -42,6 +45,23 @@ TEST_F(TransmissaoEmissaoTest, BotoesDaListaAgemNoCteSelecionado)
         ASSERT_EQ(operador.mensagens.size(), 1) << botao;
         EXPECT_EQ(operador.mensagens.last().mensagem, QStringLiteral("Cte não transmitido")) << botao;
     }
+}
+
+// "Carta Correçao" opens the correction letter's editor on the selected CT-e.
+TEST_F(TransmissaoEmissaoTest, CartaCorrecaoAbreOEditorDoCteSelecionado)
+{
+    home.executa(QStringLiteral("INSERT INTO CTE (COD, COD_EMP, MODELO, SERIE, NUMERO) VALUES (1, 1, 0, 1, 77)"));
+    abre(trabalhadores);
+    ui::LigaTransmissao(*janela, *dm);
+    QString titulo;
+    QTimer::singleShot(0, [&titulo] {
+        QWidget* editor = QApplication::activeModalWidget();
+        ASSERT_NE(editor, nullptr);
+        titulo = editor->windowTitle();
+        editor->close();
+    });
+    clica("btnCartaCorrecao");
+    EXPECT_EQ(titulo, QStringLiteral("Carta de Correção"));
 }
 
 }  // namespace
