@@ -18,7 +18,6 @@ TEST_F(FalhasEnvioTest, FalhaNaRecepcaoDeixaOCteNumeradoParaReenviar)
     ASSERT_TRUE(simulador.pronto());
     cte::TConfiguracoesCTe& conf = ambiente.dm->CTe().Configuracoes;
     conf.Arquivos.IniServicos = simulador.servicos();
-    conf.WebServices.TimeOut = 3000;
     for (const char* forcado :
          {R"({"servico": "CTeRecepcaoSincV4", "atraso": 6})", R"({"servico": "CTeRecepcaoSincV4", "http500": true})",
           R"({"servico": "CTeRecepcaoSincV4", "malformada": true})",
@@ -28,7 +27,11 @@ TEST_F(FalhasEnvioTest, FalhaNaRecepcaoDeixaOCteNumeradoParaReenviar)
         const int cod = fabrica.cte();
         Controle(simulador.controle(), QStringLiteral("/forcar"), QString::fromLatin1(forcado));
         ambiente.janelas.erros.clear();
+        // Short enough for the delayed answer to time out; the re-send gets the usual wait, so a
+        // busy machine does not fail it.
+        conf.WebServices.TimeOut = 3000;
         envio.Enviar(cod);
+        conf.WebServices.TimeOut = 20000;
         EXPECT_EQ(linha(cod).value(QStringLiteral("NUMERO")).toInt(), numero);
         EXPECT_EQ(coluna(cod, "ENVIO_CHAVE"), QString());
         EXPECT_EQ(coluna(cod, "ENVIO_STATUS_TRANSMITIDA"), QString());
