@@ -21,12 +21,24 @@ function(tarvo_fontes_da_pasta saida)
   set(${saida} ${fontes} PARENT_SCOPE)
 endfunction()
 
+# Precompiles the headers most files include for a target with several files: over a third of
+# the time of compiling a window's file goes into Qt's headers.
+function(tarvo_cabecalhos_precompilados alvo cabecalho)
+  get_target_property(fontes ${alvo} SOURCES)
+  list(FILTER fontes INCLUDE REGEX "\\.cpp$")
+  list(LENGTH fontes quantos)
+  if(quantos GREATER_EQUAL 3)
+    target_precompile_headers(${alvo} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/${cabecalho}")
+  endif()
+endfunction()
+
 # A library made of every .cpp below the current folder (sub-folders with their own
 # CMakeLists.txt are left to those).
 function(tarvo_library nome)
   tarvo_fontes_da_pasta(fontes)
   add_library(${nome} STATIC ${fontes})
   target_include_directories(${nome} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  tarvo_cabecalhos_precompilados(${nome} CabecalhosComuns.h)
 endfunction()
 
 # A GoogleTest executable made of every .cpp below the current folder (sub-folders with their
@@ -41,6 +53,7 @@ function(tarvo_test nome)
   tarvo_fontes_da_pasta(fontes)
   add_executable(${nome} ${fontes})
   target_link_libraries(${nome} PRIVATE ${T_LIBS} tarvo_test_support GTest::gtest GTest::gmock)
+  tarvo_cabecalhos_precompilados(${nome} CabecalhosTestes.h)
   target_include_directories(${nome} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   gtest_discover_tests(${nome} DISCOVERY_TIMEOUT 60 TEST_LIST ${nome}_TESTES PROPERTIES TIMEOUT 600)
   # Discovered tests take only single-valued properties; the lists go on afterwards.

@@ -1,4 +1,5 @@
 #include "AmbienteCte.h"
+#include "cte/motor/ComponentesCTe.h"
 #include "cte/transmissao/TdmFuncoesCte.h"
 #include "engine/cte/FiscCTe.h"
 
@@ -38,7 +39,7 @@ struct Cenario {
 void MontaAssinaValida(benchmark::State& estado)
 {
     Cenario c;
-    cte::TConhecimentos& conhecimentos = c.ambiente.dm->CTe().Conhecimentos;
+    cte::TConhecimentos& conhecimentos = cte::ComponentesCTe::de(*c.ambiente.dm).fisc().Conhecimentos;
     for (auto _ : estado) {
         if (!c.funcoes.PreencheDadosCte(c.cod)) {
             estado.SkipWithError("montagem recusada");

@@ -1,5 +1,6 @@
 #include "ComandoCte.h"
 
+#include "cte/motor/ComponentesCTe.h"
 #include "cte/transmissao/AcoesCte.h"
 #include "cte/transmissao/EnvioCte.h"
 #include "db/Consulta.h"
@@ -186,7 +187,7 @@ int executaComandoCte(int argc, char* argv[])
         QTextStream(stderr) << "Empresa " << codEmpresa << " não encontrada.\n";
         return 1;
     }
-    dm.DACQR().setVisualizador(std::make_shared<SemVisualizacao>());
+    cte::ComponentesCTe::de(dm).dacte().setVisualizador(std::make_shared<SemVisualizacao>());
     cte::IntegracoesCteAusentes integracoes;
     const cte::RecursosCte recursos{dm, cte::motorDoDM(dm), operador, operador, integracoes};
     try {

@@ -1,5 +1,6 @@
 #include "ComandoCte.h"
 #include "ComandoInit.h"
+#include "app/modulos/ListaModulos.h"
 #include "email/ui/EnvioEmailJanelas.h"
 #include "shell/DM.h"
 #include "shell/InicioAplicacao.h"
@@ -53,6 +54,7 @@ int executaJanelas(const QString& pasta, TListaMultiThread& trabalhadores)
         return saida;
 
     auto* menu = new ui::TfrmMenu(dm, trabalhadores);
+    ui::registraModulos(*menu);
     menu->defineAvisoCarregamento(avisoCarregamento);
     // Without a window manager maximising does nothing: the screen's size is set beforehand.
     menu->setGeometry(menu->screen()->availableGeometry());

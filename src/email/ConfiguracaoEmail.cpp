@@ -1,5 +1,6 @@
 #include "email/ConfiguracaoEmail.h"
 
+#include "email/ComponenteEmail.h"
 #include "email/EnvioEmailExterno.h"
 #include "email/RegrasEmail.h"
 #include "engine/email/TFiscMail.h"
@@ -72,7 +73,7 @@ QString ConfiguracaoEmail::texto(const char* campo) const
 ContaEnvioExterno ConfiguracaoEmail::contaNaTela() const
 {
     ContaEnvioExterno conta;
-    conta.servidor = m_dm.EnviaEmail().Servidor;
+    conta.servidor = EnviaEmail(m_dm).Servidor;
     conta.servidor.Host = texto("SMTP_HOST");
     conta.servidor.Usuario = texto("SMTP_USUARIO");
     conta.servidor.Senha = texto("SMTP_SENHA");
@@ -96,7 +97,7 @@ bool ConfiguracaoEmail::testaEnvio(const QString& retorno)
         m_externo.EnviaEmailExterno(conta, retorno, {}, true);
         return true;
     }
-    TFiscMail& mail = m_dm.EnviaEmail();
+    TFiscMail& mail = EnviaEmail(m_dm);
     mail.Limpar();
     mail.Servidor = conta.servidor;
     mail.Mensagem.Remetente = conta.remetente;

@@ -2,6 +2,7 @@
 
 #include "comum/Caminhos.h"
 #include "db/Consulta.h"
+#include "email/ComponenteEmail.h"
 #include "email/EnvioEmailExterno.h"
 #include "email/RegrasEmail.h"
 #include "engine/email/TFiscMail.h"
@@ -22,7 +23,7 @@ EnvioEmail::EnvioEmail(TDM& dm, EnvioEmailExterno& externo) : m_dm(dm), m_extern
 
 EmailDocumentos EnvioEmail::prepara(const QString& destinatario, const QStringList& anexos)
 {
-    m_dm.ConfigurarEmail();
+    ConfigurarEmail(m_dm);
     const QVariantMap p = db::linhaUnica(
         m_dm.Conec(), QStringLiteral("SELECT SMTP_ASSUNTO, SMTP_MEN FROM PARAMETROS WHERE COD_EMP = :COD_EMP"),
         {{QStringLiteral("COD_EMP"), contexto().vCodEmpresa}});
@@ -36,20 +37,20 @@ EmailDocumentos EnvioEmail::prepara(const QString& destinatario, const QStringLi
 
 bool EnvioEmail::usaExterno() const
 {
-    const TFiscMail& mail = m_dm.EnviaEmail();
+    const TFiscMail& mail = EnviaEmail(m_dm);
     return usaEnvioExterno(mail.Mensagem.Remetente, mail.Servidor.Host);
 }
 
 void EnvioEmail::entregaExterno(const QString& destinatario, const QStringList& anexos)
 {
-    const TFiscMail& mail = m_dm.EnviaEmail();
+    const TFiscMail& mail = EnviaEmail(m_dm);
     m_externo.EnviaEmailExterno({mail.Servidor, mail.Mensagem.Remetente, mail.Mensagem.NomeRemetente}, destinatario,
                                 anexos, false);
 }
 
 void EnvioEmail::envia(const EmailDocumentos& email)
 {
-    m_dm.ConfigurarEmail();
+    ConfigurarEmail(m_dm);
     if (usaExterno()) {
         if (email.para.trimmed().isEmpty()) {
             m_dm.interacao().ExibeMensagem(QStringLiteral("Preenchimento do destinatário Obrigatório !"), kTitulo,
@@ -63,7 +64,7 @@ void EnvioEmail::envia(const EmailDocumentos& email)
                                            QStringLiteral("INFO"));
         return;
     }
-    TFiscMail& mail = m_dm.EnviaEmail();
+    TFiscMail& mail = EnviaEmail(m_dm);
     mail.Mensagem.Assunto = email.assunto;
     mail.Mensagem.CorpoHtml = PaginaHtmlEmail(email.mensagem);
     mail.AdicionarDestinatario(email.para);
@@ -76,13 +77,13 @@ void EnvioEmail::envia(const EmailDocumentos& email)
 void EnvioEmail::EnviaDocumentos(const QString& destinatario, const QStringList& anexosExterno,
                                  const QStringList& anexosComponente)
 {
-    m_dm.ConfigurarEmail();
+    ConfigurarEmail(m_dm);
     if (usaExterno()) {
         m_externo.garanteRemetente();
         entregaExterno(destinatario, anexosExterno);
         return;
     }
-    TFiscMail& mail = m_dm.EnviaEmail();
+    TFiscMail& mail = EnviaEmail(m_dm);
     mail.AdicionarDestinatario(destinatario);
     for (const QString& anexo : anexosComponente)
         mail.AdicionarAnexo(anexo);
@@ -90,7 +91,7 @@ void EnvioEmail::EnviaDocumentos(const QString& destinatario, const QStringList&
 }
 
 void EnvioEmail::EnviaCteAutorizado(const QString& destinatario, const QString& chave, const QString& arquivoXml,
-                                    const QDate& dataEnvio)
+                                    const QString& pastaPdf)
 {
     if (destinatario.trimmed().isEmpty())
         return;
@@ -99,7 +100,7 @@ void EnvioEmail::EnviaCteAutorizado(const QString& destinatario, const QString& 
         const QString pdf = combinaCaminho(pasta, nomePdf);
         return QFile::exists(pdf) ? QStringList{arquivoXml, pdf} : QStringList{arquivoXml};
     };
-    EnviaDocumentos(destinatario, comPdf(QFileInfo(arquivoXml).absolutePath()), comPdf(m_dm.GetPathPDF(57, dataEnvio)));
+    EnviaDocumentos(destinatario, comPdf(QFileInfo(arquivoXml).absolutePath()), comPdf(pastaPdf));
 }
 
 }  // namespace tarvo::email

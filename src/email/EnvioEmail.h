@@ -41,9 +41,9 @@ public:
 
     // The authorized CT-e `chave` (its XML at `arquivoXml`) to its payer, when the payer has an
     // address: the external sender takes the XML and the PDF beside it, the mail component the
-    // XML and the PDF of the company's PDF folder for the date the CT-e was sent.
+    // XML and the PDF of `pastaPdf` (the company's PDF folder for the date the CT-e was sent).
     void EnviaCteAutorizado(const QString& destinatario, const QString& chave, const QString& arquivoXml,
-                            const QDate& dataEnvio);
+                            const QString& pastaPdf);
 
 private:
     bool usaExterno() const;

@@ -5,14 +5,9 @@
 #include "db/Consulta.h"
 #include "db/ErroBanco.h"
 #include "db/ScriptSql.h"
-#include "engine/cte/FiscCTe.h"
-#include "engine/email/TFiscMail.h"
-#include "engine/impressao/TFiscCTeDACTEClass.h"
-#include "engine/webservices/ServicosCTe.h"
 #include "shell/AbortoSilencioso.h"
 #include "shell/ConfiguracaoLocal.h"
 #include "shell/Contexto.h"
-#include "shell/empresa/CargaParametros.h"
 #include "shell/Interacao.h"
 
 #include <QFileInfo>
@@ -20,37 +15,14 @@
 namespace tarvo {
 
 TDM::TDM(const QString& pastaAplicacao, Interacao& interacao)
-    : m_pastaAplicacao(comBarraFinal(pastaAplicacao)),
-      m_interacao(interacao),
-      m_cte(std::make_unique<cte::TFiscCTe>(m_pastaAplicacao)),
-      m_cteServicos(std::make_unique<webservices::TFiscCTeServicos>(*m_cte)),
-      m_dacqr(std::make_unique<impressao::TFiscCTeDACTEClass>(m_pastaAplicacao)),
-      m_enviaEmail(std::make_unique<TFiscMail>())
+    : m_pastaAplicacao(comBarraFinal(pastaAplicacao)), m_interacao(interacao)
 {
-    configuraComponentes();
 }
 
-TDM::~TDM() = default;
-
-// The settings that no company parameter changes.
-void TDM::configuraComponentes()
+TDM::~TDM()
 {
-    cte::TConfiguracoesCTe& conf = m_cte->Configuracoes;
-    conf.Geral.setSSLLib(TSSLLib::libWinCrypt);
-    conf.Geral.Salvar = false;
-    conf.Arquivos.SalvarApenasCTeProcessados = true;
-    conf.Arquivos.SepararPorAno = true;
-    m_dacqr->FiscCTe = m_cte.get();
-}
-
-void TDM::CarregaParametros(bool CTEOS)
-{
-    empresa::CarregaParametros(*this, CTEOS);
-}
-
-void TDM::ConfigurarEmail()
-{
-    empresa::ConfigurarEmail(*this);
+    while (!m_componentes.empty())
+        m_componentes.pop_back();
 }
 
 QString TDM::arquivoAplicacao(const QString& nome) const
@@ -216,13 +188,6 @@ QString TDM::GeraNomeCampo(const QString& Str, const QStringList& Prefix)
     return Str;
 }
 
-QString TDM::GetPathPDF(int Modelo, const QDate& Data) const
-{
-    const QString modelo = Modelo == 57 ? QStringLiteral("CTe") : Modelo == 67 ? QStringLiteral("CTeOS") : QString();
-    const QString relativo = QStringLiteral("%1\\%2\\%3").arg(modelo, Data.toString(QStringLiteral("yyyyMM")), modelo);
-    return combinaCaminho(m_dacqr->PathPDF(), relativo);
-}
-
 int TDM::BuscaUltimoCodigo(const QString& tabela, const QString& coluna, const QString& filtro1, const QVariant& valor1,
                            const QString& filtro2, const QVariant& valor2)
 {
@@ -267,18 +232,6 @@ bool TDM::ExisteNumero(const QString& tabela, const QString& coluna, int valor, 
                            {QStringLiteral("serie"), serie},
                            {QStringLiteral("valor"), valor}})
         .isValid();
-}
-
-void TDM::AtualizaStatusCte(int codigo, const QString& coluna, const QString& status)
-{
-    QString sql = QStringLiteral("UPDATE CTE SET %1 = 'S'").arg(m_catalogo->exigeColuna(QStringLiteral("CTE"), coluna));
-    QVariantMap parametros{{QStringLiteral("cod"), codigo}, {QStringLiteral("emp"), contexto().vCodEmpresa}};
-    if (status != QLatin1String("NULL")) {
-        sql += QStringLiteral(", JUSTIFICA_CANCEL = :status");
-        parametros[QStringLiteral("status")] = status;
-    }
-    sql += QStringLiteral(" WHERE COD = :cod AND COD_EMP = :emp");
-    m_conec->executa(sql, parametros);
 }
 
 }  // namespace tarvo

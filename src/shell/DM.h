@@ -9,24 +9,19 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <mutex>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 namespace tarvo {
 
 class Interacao;
-class TFiscMail;
-namespace cte {
-class TFiscCTe;
-}
-namespace webservices {
-class TFiscCTeServicos;
-}
-namespace impressao {
-class TFiscCTeDACTEClass;
-}
 
 // The main data module: the database connection and its transactions, the local INI
-// files, the daily log, the small shared operations the rest of the program calls and the
-// fiscal-document engine components, which live as long as the module.
+// files, the daily log and the small shared operations the rest of the program calls. The
+// subsystems keep their own components (engine objects, mail) here, so that they live as long
+// as the connection does.
 class TDM {
 public:
     TDM(const QString& pastaAplicacao, Interacao& interacao);
@@ -63,36 +58,38 @@ public:
     static QVariant iif(bool Expressao, const QVariant& CondTrue, const QVariant& CondFalse);
     static QString GeraNomeCampo(const QString& Str, const QStringList& Prefix);
 
-    // Folder of a document's PDF below the DACTE's PDF folder.
-    QString GetPathPDF(int Modelo, const QDate& Data) const;
-
     // Largest value of `coluna` among the rows matching up to two filters, plus one; 0 when
     // it cannot be read.
     int BuscaUltimoCodigo(const QString& tabela, const QString& coluna, const QString& filtro1 = {},
                           const QVariant& valor1 = {}, const QString& filtro2 = {}, const QVariant& valor2 = {});
     int UltimoNumero(const QString& tabela, const QString& coluna, int serie);
     bool ExisteNumero(const QString& tabela, const QString& coluna, int valor, int serie);
-    void AtualizaStatusCte(int codigo, const QString& coluna, const QString& status);
+    // The columns the database has, for checking a column name before it goes into SQL.
+    db::CatalogoBanco& catalogo() { return *m_catalogo; }
 
     const LogDiario& log() const { return *m_log; }
 
-    // The selected company's issuing parameters into the engine components (model 67 with
-    // CTEOS, else 57), and its mail settings into the mail component.
-    void CarregaParametros(bool CTEOS);
-    void ConfigurarEmail();
-
-    // The CT-e (and CT-e OS) engine, its web services, the DACTE printer linked to it and the
-    // mail component.
-    cte::TFiscCTe& CTe() { return *m_cte; }
-    webservices::TFiscCTeServicos& CTeServicos() { return *m_cteServicos; }
-    impressao::TFiscCTeDACTEClass& DACQR() { return *m_dacqr; }
-    TFiscMail& EnviaEmail() { return *m_enviaEmail; }
+    // The component of type T that a subsystem keeps here: made by `cria` on first use, then
+    // the same object until the data module ends (components end before the connection, the
+    // last made first).
+    template <typename T, typename Cria>
+    T& componente(Cria&& cria)
+    {
+        std::lock_guard<std::mutex> trava(m_travaComponentes);
+        const std::type_index tipo(typeid(T));
+        for (const auto& [chave, objeto] : m_componentes) {
+            if (chave == tipo)
+                return *static_cast<T*>(objeto.get());
+        }
+        std::shared_ptr<T> novo(cria());
+        m_componentes.emplace_back(tipo, novo);
+        return *novo;
+    }
 
 private:
     void conecta();
     void ajustaReformaFiscal();
     void corrigeSegResp();
-    void configuraComponentes();
 
     QString m_pastaAplicacao;
     Interacao& m_interacao;
@@ -102,10 +99,8 @@ private:
     std::unique_ptr<db::Transacao> m_trAux;
     std::unique_ptr<db::CatalogoBanco> m_catalogo;
     std::unique_ptr<LogDiario> m_log;
-    std::unique_ptr<cte::TFiscCTe> m_cte;
-    std::unique_ptr<webservices::TFiscCTeServicos> m_cteServicos;
-    std::unique_ptr<impressao::TFiscCTeDACTEClass> m_dacqr;
-    std::unique_ptr<TFiscMail> m_enviaEmail;
+    std::mutex m_travaComponentes;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> m_componentes;
 };
 
 }  // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include "ApoioEnvioExterno.h"
 
+#include "email/ComponenteEmail.h"
 #include "engine/email/TFiscMail.h"
 #include "shell/login/JanelaComBanco.h"
 
@@ -16,7 +17,7 @@ protected:
     {
         JanelaComBanco<Janela>::SetUp();
         contexto().vCodEmpresa = 1;
-        this->dm->EnviaEmail().Servidor.ArquivoCA = pastaPki() + QStringLiteral("/ca.pem");
+        email::EnviaEmail(*this->dm).Servidor.ArquivoCA = pastaPki() + QStringLiteral("/ca.pem");
         instalaRemetente(this->home.pasta());
     }
 };

@@ -148,9 +148,7 @@ TEST_F(TfrmSendEmailTest, CteAutorizadoVaiAoTomador)
         QByteArray pdf;
     };
     const QString chave = QStringLiteral("35191211222333000181570010000000011000000012");
-    const QDate envio(2026, 12, 10);
-    dm->DACQR().setPathPDF(home.arquivo(QStringLiteral("PDF")));
-    const QString pastaPdf = dm->GetPathPDF(57, envio);
+    const QString pastaPdf = home.arquivo(QStringLiteral("PDF/CTe/202612/CTe"));
     ASSERT_TRUE(QDir().mkpath(pastaPdf));
     gravaArquivo(combinaCaminho(pastaPdf, chave + QStringLiteral("-cte.pdf")), "%PDF da empresa");
     gravaArquivo(home.arquivo(chave + QStringLiteral("-cte.pdf")), "%PDF ao lado do XML");
@@ -166,9 +164,9 @@ TEST_F(TfrmSendEmailTest, CteAutorizadoVaiAoTomador)
         auto externo = ui::criaEnvioExterno(*dm, nullptr);
         email::EnvioEmail envioEmail(*dm, *externo);
 
-        envioEmail.EnviaCteAutorizado(QString(), chave, xml, envio);
+        envioEmail.EnviaCteAutorizado(QString(), chave, xml, pastaPdf);
         EXPECT_EQ(servidor.conexoes(), 0);
-        envioEmail.EnviaCteAutorizado(QStringLiteral("tomador@cliente.com.br"), chave, xml, envio);
+        envioEmail.EnviaCteAutorizado(QStringLiteral("tomador@cliente.com.br"), chave, xml, pastaPdf);
 
         ASSERT_TRUE(aguardaAte([this] { return !operador.mensagens.isEmpty(); }));
         EXPECT_EQ(operador.mensagens[0].mensagem, QString::fromLatin1(caso.mensagem));

@@ -166,10 +166,6 @@ TEST_F(DMTest, OperacoesCompartilhadas)
               QStringLiteral("NOME_CLI"));
     EXPECT_EQ(TDM::iif(false, 1, QStringLiteral("b")).toString(), QStringLiteral("b"));
 
-    m.DACQR().setPathPDF(QStringLiteral("/pdf"));
-    EXPECT_EQ(m.GetPathPDF(57, QDate(2026, 3, 14)), QStringLiteral("/pdf/CTe/202603/CTe"));
-    EXPECT_EQ(m.GetPathPDF(67, QDate(2026, 11, 1)), QStringLiteral("/pdf/CTeOS/202611/CTeOS"));
-
     EXPECT_EQ(m.BuscaUltimoCodigo(QStringLiteral("CTE"), QStringLiteral("COD"), QStringLiteral("COD_EMP"), 1), 1);
     home.executa(QStringLiteral("INSERT INTO CTE (COD, COD_EMP, MODELO, SERIE, NUMERO) VALUES (5, 1, 57, 1, 120)"));
     home.executa(QStringLiteral("INSERT INTO CTE (COD, COD_EMP, MODELO, SERIE, NUMERO) VALUES (9, 2, 57, 1, 300)"));
@@ -180,15 +176,6 @@ TEST_F(DMTest, OperacoesCompartilhadas)
     EXPECT_EQ(m.UltimoNumero(QStringLiteral("CTE"), QStringLiteral("NUMERO"), 2), 0);
     EXPECT_TRUE(m.ExisteNumero(QStringLiteral("CTE"), QStringLiteral("NUMERO"), 120, 1));
     EXPECT_FALSE(m.ExisteNumero(QStringLiteral("CTE"), QStringLiteral("NUMERO"), 300, 1)) << "número de outra empresa";
-
-    m.AtualizaStatusCte(5, QStringLiteral("ENVIO_STATUS_CANCELADO"), QStringLiteral("INUTILIZADA"));
-    EXPECT_EQ(home.valor(QStringLiteral("SELECT ENVIO_STATUS_CANCELADO || JUSTIFICA_CANCEL FROM CTE WHERE COD = 5"))
-                  .toString(),
-              QStringLiteral("SINUTILIZADA"));
-    m.AtualizaStatusCte(5, QStringLiteral("ENVIO_STATUS_TRANSMITIDA"), QStringLiteral("NULL"));
-    EXPECT_EQ(home.valor(QStringLiteral("SELECT ENVIO_STATUS_TRANSMITIDA || JUSTIFICA_CANCEL FROM CTE WHERE COD = 5"))
-                  .toString(),
-              QStringLiteral("SINUTILIZADA"));
 }
 
 TEST_F(DMTest, LogDiarioAcrescentaEntradasDeTresLinhas)

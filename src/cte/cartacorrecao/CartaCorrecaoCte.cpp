@@ -2,6 +2,7 @@
 
 #include "cte/cartacorrecao/ArquivoEventoCCe.h"
 #include "cte/cartacorrecao/ContabilidadeCartaCorrecao.h"
+#include "cte/motor/ComponentesCTe.h"
 #include "db/Consulta.h"
 #include "db/Transacao.h"
 #include "engine/comum/ErroFiscal.h"
@@ -58,7 +59,7 @@ CartaCorrecaoCte::DadosCte CartaCorrecaoCte::leCte() const
 // The CT-e XML lies in the engine's CT-e folder of its issue date.
 bool CartaCorrecaoCte::carregaCte(const DadosCte& cte)
 {
-    TFiscCTe& fisc = m_dm.CTe();
+    TFiscCTe& fisc = cte::ComponentesCTe::de(m_dm).fisc();
     const QString caminho = QDir(fisc.Configuracoes.Arquivos.GetPathCTe(contexto().vCnpjEmp, {}, cte.dhEmi))
                                 .filePath(NomeArquivoCTe(cte.chave));
     if (!QFile::exists(caminho))
@@ -73,12 +74,13 @@ bool CartaCorrecaoCte::carregaCte(const DadosCte& cte)
 // the earlier ones at the tax authority.
 void CartaCorrecaoCte::montaEvento(const DadosCte& cte, int seq)
 {
-    eventos::TEventoCTe& evento = m_dm.CTeServicos().EventoCTe;
+    eventos::TEventoCTe& evento = cte::ComponentesCTe::de(m_dm).servicos().EventoCTe;
     evento.Clear();
     eventos::TInfEvento& inf = evento.Add().InfEvento;
     inf.chCTe = cte.chave;
     inf.CNPJ = contexto().vCnpjEmp;
-    inf.dhEvento = eventos::AgoraNoFuso(m_dm.CTe().Configuracoes.WebServices.TimeZoneConf, contexto().vUFEmpresa);
+    inf.dhEvento = eventos::AgoraNoFuso(cte::ComponentesCTe::de(m_dm).fisc().Configuracoes.WebServices.TimeZoneConf,
+                                        contexto().vUFEmpresa);
     inf.tpEvento = eventos::TFiscTipoEvento::teCCe;
     inf.nSeqEvento = seq;
 
@@ -108,11 +110,12 @@ void CartaCorrecaoCte::montaEvento(const DadosCte& cte, int seq)
 // of the editor looks for it: the event folder of the sending date.
 QString CartaCorrecaoCte::salvaEvento(const DadosCte& cte, int seq, const QDateTime& envio)
 {
-    webservices::TFiscCTeServicos& servicos = m_dm.CTeServicos();
+    webservices::TFiscCTeServicos& servicos = cte::ComponentesCTe::de(m_dm).servicos();
     eventos::TRetInfEvento& retorno = servicos.EventoCTe.Items(0).RetInfEvento;
     if (retorno.XML.isEmpty())
         throw EFiscException(retorno.xMotivo.isEmpty() ? servicos.WebServices.EnvEvento.xMotivo : retorno.xMotivo);
-    const QString pasta = PastaEventoCCe(m_dm.CTe().Configuracoes.Arquivos, contexto().vCnpjEmp, envio);
+    const QString pasta =
+        PastaEventoCCe(cte::ComponentesCTe::de(m_dm).fisc().Configuracoes.Arquivos, contexto().vCnpjEmp, envio);
     const QString nome = NomeEventoCCe(cte.chave, seq, m_digitosSeq);
     servicos.Gravar(nome, retorno.XML, pasta);
     retorno.NomeArquivo = QDir(pasta).filePath(nome);
@@ -138,9 +141,9 @@ void CartaCorrecaoCte::marcaEnviada(int seq, const QDateTime& envio)
 
 void CartaCorrecaoCte::imprimeEvento()
 {
-    impressao::TFiscCTeDACTEClass& dacte = m_dm.DACQR();
-    dacte.ImprimirEVENTO(m_dm.CTeServicos().EventoCTe);
-    dacte.ImprimirEVENTOPDF(m_dm.CTeServicos().EventoCTe);
+    impressao::TFiscCTeDACTEClass& dacte = cte::ComponentesCTe::de(m_dm).dacte();
+    dacte.ImprimirEVENTO(cte::ComponentesCTe::de(m_dm).servicos().EventoCTe);
+    dacte.ImprimirEVENTOPDF(cte::ComponentesCTe::de(m_dm).servicos().EventoCTe);
 }
 
 bool CartaCorrecaoCte::Enviar()
@@ -160,7 +163,7 @@ bool CartaCorrecaoCte::Enviar()
     if (!carregaCte(cte))
         return false;
     montaEvento(cte, seq);
-    webservices::TFiscCTeServicos& servicos = m_dm.CTeServicos();
+    webservices::TFiscCTeServicos& servicos = cte::ComponentesCTe::de(m_dm).servicos();
     if (!servicos.EnviarEvento(1))
         throw EFiscException(servicos.WebServices.EnvEvento.xMotivo);
 
@@ -182,13 +185,13 @@ bool CartaCorrecaoCte::Imprimir()
     if (!carregaCte(cte))
         return false;
     const int seq = m_linhas.valor(QStringLiteral("SEQ")).toInt();
-    const QString pasta = PastaEventoCCe(m_dm.CTe().Configuracoes.Arquivos, contexto().vCnpjEmp,
-                                         m_linhas.valor(QStringLiteral("DH_ENV")).toDateTime());
+    const QString pasta = PastaEventoCCe(cte::ComponentesCTe::de(m_dm).fisc().Configuracoes.Arquivos,
+                                         contexto().vCnpjEmp, m_linhas.valor(QStringLiteral("DH_ENV")).toDateTime());
     const QString arquivo = LocalizaEventoCCe(pasta, cte.chave, seq, m_digitosSeq);
     if (arquivo.isEmpty())
         return informa(QStringLiteral("XML do CCe não encontrado"), QStringLiteral("Arquivo não encontrado"),
                        QStringLiteral("ERRO"), QDir(pasta).filePath(NomeEventoCCe(cte.chave, seq, m_digitosSeq)));
-    eventos::TEventoCTe& evento = m_dm.CTeServicos().EventoCTe;
+    eventos::TEventoCTe& evento = cte::ComponentesCTe::de(m_dm).servicos().EventoCTe;
     evento.Clear();
     evento.LerXML(arquivo);
     imprimeEvento();

@@ -1,6 +1,8 @@
 #include "cte/EstadoCte.h"
+#include "cte/motor/ComponentesCTe.h"
 #include "cte/transmissao/AcoesCte.h"
-#include "cte/transmissao/ArquivoAutorizadoCte.h"
+#include "dfe/ArquivoAutorizado.h"
+#include "engine/config/Armazenamento.h"
 #include "cte/transmissao/LinhasBanco.h"
 #include "cte/transmissao/PacoteZip.h"
 #include "db/Consulta.h"
@@ -44,8 +46,8 @@ bool AcoesCte::carregaAutorizado(const QVariantMap& linha)
         interacao.ExibeMensagem(QStringLiteral("Cte Sem Protocolo"), titulo, QStringLiteral("INFO"));
         return false;
     }
-    const ArquivoAutorizadoCte autorizado =
-        ArquivoAutorizadoCte::localiza(contexto().vPastaCTeAutorizadas, chave, QDate::currentDate().year());
+    const dfe::ArquivoAutorizado autorizado = dfe::ArquivoAutorizado::localiza(
+        contexto().vPastaCTeAutorizadas, NomeArquivoCTe(chave.trimmed()), QDate::currentDate().year());
     if (!autorizado.encontrado()) {
         interacao.ExibeMensagem(QStringLiteral("Arquivo não Encontrado"), titulo, QStringLiteral("INFO2"),
                                 autorizado.ultimoProcurado);
@@ -168,7 +170,7 @@ void AcoesCte::Email(int cod, const QList<int>& selecionados)
         if (QFile::exists(xml))
             arquivos << xml;
         const QString nomePdf = chave + QStringLiteral("-cte.pdf");
-        const QString pdf = QDir(m_r.dm.GetPathPDF(57, envio)).filePath(nomePdf);
+        const QString pdf = QDir(cte::ComponentesCTe::de(m_r.dm).GetPathPDF(57, envio)).filePath(nomePdf);
         const QString pdfDacte = QDir(m_r.motor.dacte.PathPDF()).filePath(nomePdf);
         if (QFile::exists(pdf))
             arquivos << pdf;

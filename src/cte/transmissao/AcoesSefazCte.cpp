@@ -1,6 +1,8 @@
 #include "cte/EstadoCte.h"
+#include "cte/StatusCte.h"
 #include "cte/transmissao/AcoesCte.h"
-#include "cte/transmissao/ArquivoAutorizadoCte.h"
+#include "dfe/ArquivoAutorizado.h"
+#include "engine/config/Armazenamento.h"
 #include "cte/transmissao/ConsultaSefazCte.h"
 #include "cte/transmissao/LinhasBanco.h"
 #include "cte/transmissao/RegistroCte.h"
@@ -79,7 +81,8 @@ void AcoesCte::Cancelar(int cod)
     }
     const QString chave = status.chave.trimmed();
     const int ano = QDate::currentDate().year();
-    const ArquivoAutorizadoCte autorizado = ArquivoAutorizadoCte::localiza(contexto().vPastaCTeAutorizadas, chave, ano);
+    const dfe::ArquivoAutorizado autorizado =
+        dfe::ArquivoAutorizado::localiza(contexto().vPastaCTeAutorizadas, NomeArquivoCTe(chave.trimmed()), ano);
     if (!autorizado.encontrado()) {
         interacao.ExibeMensagem(QStringLiteral("Arquivo não Encontrado"), kEmissao, QStringLiteral("INFO2"),
                                 autorizado.ultimoProcurado);
@@ -106,9 +109,10 @@ void AcoesCte::Cancelar(int cod)
             interacao.ExibeMensagem(QStringLiteral("Cte Cancelado!"), kEmissao, QStringLiteral("INFO"));
             if (!retorno.NomeArquivo.isEmpty() && QFile::exists(retorno.NomeArquivo))
                 m_r.integracoes.EntregaContabilidade(
-                    cod, retorno.NomeArquivo, linha.value(QStringLiteral("DH_EMI")).toDateTime(), 57,
-                    linha.value(QStringLiteral("NUMERO")).toInt(), 1, linha.value(QStringLiteral("SERIE")).toInt(),
-                    chave, QStringLiteral("cte"));
+                    dfe::FamiliaDocumento::CTe,
+                    {cod, retorno.NomeArquivo, linha.value(QStringLiteral("DH_EMI")).toDateTime(), 57,
+                     linha.value(QStringLiteral("NUMERO")).toInt(), 1, linha.value(QStringLiteral("SERIE")).toInt(),
+                     chave, QStringLiteral("cte")});
         }
         for (const int anoPasta : {ano, ano - 1})
             QFile::remove(QDir(QDir(contexto().vPastaCTeAutorizadas).filePath(QString::number(anoPasta)))
@@ -183,7 +187,7 @@ void AcoesCte::ConsultarCte(int cod)
                           {QStringLiteral("ENVIO_STATUS_RECEBIDO"), kSim},
                           {QStringLiteral("PROTOCOLO"), consulta.Protocolo}});
     else if (cStat == 101 && !status.cancelado())
-        m_r.dm.AtualizaStatusCte(cod, QStringLiteral("ENVIO_STATUS_CANCELADO"), QStringLiteral("Sem Status"));
+        cte::AtualizaStatusCte(m_r.dm, cod, QStringLiteral("ENVIO_STATUS_CANCELADO"), QStringLiteral("Sem Status"));
     if (cStat == 0)
         interacao.ExibeMensagem(kAvisoConexao, kEmissor, QStringLiteral("INFO2"),
                                 QStringLiteral("0: ") + (consulta.XMotivo.isEmpty() ? erro : consulta.XMotivo));
@@ -210,8 +214,8 @@ void AcoesCte::DownloadXml(int cod)
     }
     m_r.motor.carregaParametros();
     const QString chave = status.chave.trimmed();
-    const QString destino =
-        ArquivoAutorizadoCte::noAno(contexto().vPastaCTeAutorizadas, chave, QDate::currentDate().year());
+    const QString destino = dfe::ArquivoAutorizado::noAno(contexto().vPastaCTeAutorizadas,
+                                                          NomeArquivoCTe(chave.trimmed()), QDate::currentDate().year());
     if (QFile::exists(destino)) {
         interacao.ExibeMensagem(QStringLiteral("Já existe um XML na pasta para o CT-e selecionado!"), kEmissor,
                                 QStringLiteral("INFO"));

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-namespace tarvo::db {
-class Conexao;
+namespace tarvo::dfe {
+class NumeracaoDocumento;
 }
 
 namespace tarvo::cte {
@@ -24,11 +24,10 @@ private:
     // Takes the next number of the company's series for the CT-e; false when a check stopped it
     // with its own message (the caller then checks whether the row got a number).
     bool numera(int cod);
-    db::Conexao& conexaoNumeracao();
 
     RecursosCte m_r;
     TdmFuncoesCte m_funcoes;
-    std::unique_ptr<db::Conexao> m_numeracao;
+    std::unique_ptr<dfe::NumeracaoDocumento> m_numeracao;
 };
 
 }  // namespace tarvo::cte

@@ -1,15 +1,13 @@
 #include "cte/transmissao/MotorCTe.h"
 
-#include "engine/impressao/TFiscCTeDACTEClass.h"
-#include "engine/webservices/ServicosCTe.h"
-#include "shell/DM.h"
+#include "cte/motor/ComponentesCTe.h"
 
 namespace tarvo::cte {
 
 MotorCTe motorDoDM(TDM& dm)
 {
-    dm.CTeServicos().setDACTE(&dm.DACQR());
-    return MotorCTe{dm.CTe(), dm.CTeServicos(), dm.DACQR(), [&dm] { dm.CarregaParametros(false); }};
+    ComponentesCTe& c = ComponentesCTe::de(dm);
+    return MotorCTe{c.fisc(), c.servicos(), c.dacte(), [&c] { c.CarregaParametros(false); }};
 }
 
 }  // namespace tarvo::cte

@@ -31,8 +31,7 @@ class TDM;
 
 namespace tarvo::cte {
 
-// The components of the main data module, the DACTE linked to the CT-e component, and its
-// parameter load for the CT-e (model 57).
+// The CT-e components of the main data module and their parameter load for the CT-e (model 57).
 MotorCTe motorDoDM(TDM& dm);
 
 }  // namespace tarvo::cte

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cte/transmissao/MotorCTe.h"
+#include "dfe/IntegracoesDocumento.h"
 
 #include <QDateTime>
 #include <QString>
@@ -26,27 +27,18 @@ public:
     virtual void AbreEmail(const QString& destinatario, const QStringList& anexos) = 0;
 };
 
-// Hand-offs after a CT-e is authorized or cancelled.
-class IntegracoesCte {
+// Hand-offs after a CT-e is authorized or cancelled: those of every family, and the e-mail of
+// an authorized CT-e to its payer.
+class IntegracoesCte : public dfe::IntegracoesDocumento {
 public:
-    virtual ~IntegracoesCte() = default;
-    // The accounting integration; status 0 authorized, 1 cancelled; kind "cte".
-    virtual void EntregaContabilidade(int cod, const QString& arquivoXml, const QDateTime& dhEmi, int modelo,
-                                      int numero, int status, int serie, const QString& chave, const QString& tipo) = 0;
-    // The automatic CONEMB file of a CT-e just sent, for a client marked for it.
-    virtual void GeraConembAutomatico(int cod) = 0;
-    // The e-mail of an authorized CT-e to its payer.
     virtual void EnviaEmailAutorizado(Conhecimento& documento, const QString& arquivoXml, int cod) = 0;
 };
 
 // The integrations that are not in this program yet: each hand-off does nothing.
 class IntegracoesCteAusentes : public IntegracoesCte {
 public:
-    void EntregaContabilidade(int, const QString&, const QDateTime&, int, int, int, int, const QString&,
-                              const QString&) override
-    {
-    }
-    void GeraConembAutomatico(int) override {}
+    void EntregaContabilidade(dfe::FamiliaDocumento, const dfe::DocumentoContabil&) override {}
+    void GeraEdiAutomatico(dfe::FamiliaDocumento, int) override {}
     void EnviaEmailAutorizado(Conhecimento&, const QString&, int) override {}
 };
 

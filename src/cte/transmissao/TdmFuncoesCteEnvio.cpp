@@ -1,4 +1,5 @@
-#include "cte/transmissao/ArquivoAutorizadoCte.h"
+#include "dfe/ArquivoAutorizado.h"
+#include "engine/config/Armazenamento.h"
 #include "cte/transmissao/LinhasBanco.h"
 #include "cte/transmissao/RegistroCte.h"
 #include "cte/transmissao/TdmFuncoesCte.h"
@@ -84,11 +85,12 @@ ResultadoEnvioCte TdmFuncoesCte::EnviarCte(int Cod)
     copiaPastaBase(documento);
     servicos.Imprimir();
     servicos.ImprimirPDF();
-    const ArquivoAutorizadoCte autorizado =
-        ArquivoAutorizadoCte::localiza(contexto().vPastaCTeAutorizadas, chave, QDate::currentDate().year());
-    m_r.integracoes.EntregaContabilidade(Cod, autorizado.caminho, m_cte.value(QStringLiteral("DH_EMI")).toDateTime(),
-                                         57, m_cte.value(QStringLiteral("NUMERO")).toInt(), 0,
-                                         m_cte.value(QStringLiteral("SERIE")).toInt(), chave, QStringLiteral("cte"));
+    const dfe::ArquivoAutorizado autorizado = dfe::ArquivoAutorizado::localiza(
+        contexto().vPastaCTeAutorizadas, NomeArquivoCTe(chave.trimmed()), QDate::currentDate().year());
+    m_r.integracoes.EntregaContabilidade(
+        dfe::FamiliaDocumento::CTe, {Cod, autorizado.caminho, m_cte.value(QStringLiteral("DH_EMI")).toDateTime(), 57,
+                                     m_cte.value(QStringLiteral("NUMERO")).toInt(), 0,
+                                     m_cte.value(QStringLiteral("SERIE")).toInt(), chave, QStringLiteral("cte")});
     if (autorizado.encontrado())
         m_r.integracoes.EnviaEmailAutorizado(documento, autorizado.caminho, Cod);
     gravaColunas({{QStringLiteral("PROTOCOLO"), recepcao.Protocolo}});

@@ -1,5 +1,6 @@
 #include "email/ui/EnvioEmailJanelas.h"
 
+#include "email/ComponenteEmail.h"
 #include "email/EventosEnvioEmail.h"
 #include "email/ui/TfrmStatus.h"
 #include "engine/email/TFiscMail.h"
@@ -10,7 +11,7 @@ namespace tarvo::ui {
 
 void ligaEventosEmail(TDM& dm)
 {
-    TFiscMail& mail = dm.EnviaEmail();
+    TFiscMail& mail = email::EnviaEmail(dm);
     if (mail.findChild<email::EventosEnvioEmail*>())
         return;
     new email::EventosEnvioEmail(mail, dm.interacao(), [] { return std::make_unique<TfrmStatus>(); });

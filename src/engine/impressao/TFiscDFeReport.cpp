@@ -1,7 +1,6 @@
 #include "engine/impressao/TFiscDFeReport.h"
 
 #include "engine/comum/ErroFiscal.h"
-#include "engine/impressao/VisualizadorQt.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,12 +20,22 @@ QString comSeparador(const QString& pasta)
     return pasta.isEmpty() || pasta.endsWith(u'/') || pasta.endsWith(u'\\') ? pasta : pasta + u'/';
 }
 
+// Until the program gives it its windows, a report has no preview nor printer dialog.
+class SemJanelas : public Visualizador {
+public:
+    void Visualizar(QPrinter&, const std::function<void(QPrinter&)>&) override
+    {
+        throw EFiscException(QStringLiteral("Não há janela de visualização da impressão neste programa."));
+    }
+    bool ConfigurarImpressora(QPrinter&) override { return false; }
+};
+
 }  // namespace
 
 TFiscDFeReport::TFiscDFeReport(const QString& pastaBase)
     : pastaBase_(pastaBase),
       pathPDF_(comSeparador(QDir(pastaBase).filePath(QStringLiteral("pdf")))),
-      visualizador_(std::make_shared<VisualizadorQt>())
+      visualizador_(std::make_shared<SemJanelas>())
 {
 }
 

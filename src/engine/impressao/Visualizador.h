@@ -8,7 +8,7 @@
 namespace tarvo::impressao {
 
 // The windows of printing: the preview, the printer dialog and the progress of a report. The
-// program uses the Qt ones (VisualizadorQt); tests put their own in.
+// program gives its Qt ones (ui::VisualizadorQt); tests put their own in.
 class Visualizador {
 public:
     virtual ~Visualizador() = default;

@@ -1,6 +1,7 @@
 #include "AmbienteCarta.h"
 
 #include "ApoioWebServices.h"
+#include "cte/motor/ComponentesCTe.h"
 #include "engine/cte/FiscCTe.h"
 #include "engine/impressao/TFiscCTeDACTEClass.h"
 #include "engine/webservices/ServicosCTe.h"
@@ -12,15 +13,15 @@ namespace tarvo::teste {
 
 AmbienteCarta::AmbienteCarta()
 {
-    dm->CarregaParametros(false);
+    cte::ComponentesCTe::de(*dm).CarregaParametros(false);
 }
 
 CteAutorizado AmbienteCarta::autoriza()
 {
-    cte::TFiscCTe& fisc = dm->CTe();
+    cte::TFiscCTe& fisc = cte::ComponentesCTe::de(*dm).fisc();
     fisc.Conhecimentos.Clear();
     cte::Conhecimento& doc = NovoCTe(fisc);
-    EXPECT_TRUE(dm->CTeServicos().Enviar(1));
+    EXPECT_TRUE(cte::ComponentesCTe::de(*dm).servicos().Enviar(1));
     CteAutorizado autorizado;
     autorizado.chave = doc.NumID();
     autorizado.arquivo = doc.NomeArq;

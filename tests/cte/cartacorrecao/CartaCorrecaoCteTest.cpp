@@ -4,6 +4,7 @@
 #include "Pki.h"
 #include "cte/cartacorrecao/ArquivoEventoCCe.h"
 #include "cte/cartacorrecao/CartaCorrecaoCte.h"
+#include "cte/motor/ComponentesCTe.h"
 #include "engine/comum/ErroFiscal.h"
 #include "engine/eventos/EventoCTe.h"
 #include "engine/impressao/TFiscCTeDACTEClass.h"
@@ -74,7 +75,7 @@ protected:
             textos << m.mensagem + u'/' + m.titulo + u'/' + m.tipo;
         return textos.join(u'\n');
     }
-    eventos::TEventoCTe& evento() { return ambiente.dm->CTeServicos().EventoCTe; }
+    eventos::TEventoCTe& evento() { return cte::ComponentesCTe::de(*ambiente.dm).servicos().EventoCTe; }
 
     AmbienteCarta ambiente;
     CteAutorizado cte;
@@ -120,7 +121,7 @@ TEST_F(CartaCorrecao, PrimeiraCartaESegundaComAsDuasCorrecoes)
     EXPECT_EQ(ambiente.visualizador->visualizacoes, 1);
 
     // The PDF holds the corrections table.
-    const QString pdf = ambiente.dm->DACQR().ArquivoPDF.trimmed();
+    const QString pdf = cte::ComponentesCTe::de(*ambiente.dm).dacte().ArquivoPDF.trimmed();
     ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
     const QString texto = Simplifica(TextoPdf(pdf));
     EXPECT_TRUE(texto.contains(QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA"))) << texto.toStdString();
@@ -140,7 +141,7 @@ TEST_F(CartaCorrecao, PrimeiraCartaESegundaComAsDuasCorrecoes)
     EXPECT_EQ(segundo.InfEvento.detEvento.infCorrecao.at(1).campoAlterado, QStringLiteral("xObs"));
     EXPECT_TRUE(EventoValido(c->arquivoEvento()));
     EXPECT_TRUE(c->arquivoEvento().endsWith(cte.chave + QStringLiteral("002-procEventoCTe.xml")));
-    const QString pdf2 = ambiente.dm->DACQR().ArquivoPDF.trimmed();
+    const QString pdf2 = cte::ComponentesCTe::de(*ambiente.dm).dacte().ArquivoPDF.trimmed();
     const QString texto2 = Simplifica(TextoPdf(pdf2));
     EXPECT_TRUE(texto2.contains(QStringLiteral("natOp")) && texto2.contains(QStringLiteral("xObs")))
         << texto2.toStdString();
@@ -240,8 +241,8 @@ TEST_F(CartaCorrecao, ChecagensAntesDoEnvioNaoGravamNada)
 TEST_F(CartaCorrecao, RejeicaoDaSefazNaoGravaNada)
 {
     // A cancelled CT-e can no longer be corrected.
-    webservices::TFiscCTeServicos& servicos = ambiente.dm->CTeServicos();
-    ambiente.dm->CTe().Conhecimentos.LoadFromFile(cte.arquivo);
+    webservices::TFiscCTeServicos& servicos = cte::ComponentesCTe::de(*ambiente.dm).servicos();
+    cte::ComponentesCTe::de(*ambiente.dm).fisc().Conhecimentos.LoadFromFile(cte.arquivo);
     evento().Clear();
     eventos::TInfEvento& cancelamento = evento().Add().InfEvento;
     cancelamento.tpEvento = eventos::TFiscTipoEvento::teCancelamento;
@@ -259,8 +260,9 @@ TEST_F(CartaCorrecao, RejeicaoDaSefazNaoGravaNada)
                    {{QStringLiteral("c"), cte.cod}})
             .toInt() == 0);
     EXPECT_TRUE(ambiente.contabilidade.entregas.isEmpty());
-    const QString pasta = tarvo::cte::PastaEventoCCe(ambiente.dm->CTe().Configuracoes.Arquivos,
-                                                     QStringLiteral("11222333000181"), QDateTime::currentDateTime());
+    const QString pasta =
+        tarvo::cte::PastaEventoCCe(cte::ComponentesCTe::de(*ambiente.dm).fisc().Configuracoes.Arquivos,
+                                   QStringLiteral("11222333000181"), QDateTime::currentDateTime());
     EXPECT_TRUE(tarvo::cte::LocalizaEventoCCe(pasta, cte.chave, 1, 3).isEmpty());
 }
 
@@ -298,7 +300,7 @@ TEST_F(CartaCorrecao, ImprimeDaPastaDoDiaDoEnvio)
         EXPECT_EQ(evento().Items(0).InfEvento.nSeqEvento, 1);
         EXPECT_EQ(evento().Items(0).InfEvento.detEvento.infCorrecao.at(0).valorAlterado,
                   QStringLiteral("REMETENTE INDUSTRIA SA"));
-        EXPECT_TRUE(QFile::exists(ambiente.dm->DACQR().ArquivoPDF.trimmed()));
+        EXPECT_TRUE(QFile::exists(cte::ComponentesCTe::de(*ambiente.dm).dacte().ArquivoPDF.trimmed()));
     }
 
     // Without the event file the classic editor names the file it looked for.

@@ -1,4 +1,5 @@
 #include "CenarioEnvio.h"
+#include "cte/motor/ComponentesCTe.h"
 #include "engine/impressao/TFiscCTeDACTEClass.h"
 #include "shell/Contexto.h"
 
@@ -35,7 +36,7 @@ TEST_F(AcoesCteTest, CancelamentoRegistradoMarcaOCteECancelaNaImpressao)
     EXPECT_EQ(mensagens().last(), QStringLiteral("CT-e já está cancelado|Emissão de CTe|INFO"));
 
     acoes.Imprimir(cod);
-    EXPECT_TRUE(ambiente.dm->DACQR().Cancelada);
+    EXPECT_TRUE(cte::ComponentesCTe::de(*ambiente.dm).dacte().Cancelada);
 }
 
 TEST_F(AcoesCteTest, ConsultaPreencheProtocoloOuMarcaCanceladoSemStatus)
@@ -67,7 +68,7 @@ TEST_F(AcoesCteTest, ConsultaSemRespostaMostraOAvisoDeConexao)
 {
     SimuladorPrivado simulador;
     ASSERT_TRUE(simulador.pronto());
-    ambiente.dm->CTe().Configuracoes.Arquivos.IniServicos = simulador.servicos();
+    cte::ComponentesCTe::de(*ambiente.dm).fisc().Configuracoes.Arquivos.IniServicos = simulador.servicos();
     const int cod = fabrica.cte();
     autoriza(cod);
     Controle(simulador.controle(), QStringLiteral("/forcar"),
@@ -145,7 +146,7 @@ TEST_F(AcoesCteTest, AcoesDeDocumentoExigemCteAutorizadoEArquivo)
                                   destino.filePath(QStringLiteral("copia.xml"))};
     acoes.SalvarPdf(cod);
     EXPECT_TRUE(QFile::exists(destino.filePath(chave + QStringLiteral("-cte.pdf"))));
-    EXPECT_NE(ambiente.dm->DACQR().PathPDF(), destino.path());
+    EXPECT_NE(cte::ComponentesCTe::de(*ambiente.dm).dacte().PathPDF(), destino.path());
     acoes.SalvarXml(cod);
     EXPECT_EQ(ValidaComXmllint(destino.filePath(QStringLiteral("copia.xml")), QStringLiteral("procCTe_v4.00.xsd")),
               QString());
@@ -159,7 +160,7 @@ TEST_F(AcoesCteTest, AcoesDeDocumentoExigemCteAutorizadoEArquivo)
     const int antes = ambiente.visualizador->visualizacoes;
     acoes.Imprimir(cod);
     EXPECT_EQ(ambiente.visualizador->visualizacoes, antes + 1);
-    EXPECT_FALSE(ambiente.dm->DACQR().Cancelada);
+    EXPECT_FALSE(cte::ComponentesCTe::de(*ambiente.dm).dacte().Cancelada);
 
     QFile::remove(anoAnterior);
     ambiente.operador.mensagens.clear();
@@ -201,7 +202,7 @@ TEST_F(AcoesCteTest, ConsultaWSMostraOStatusDoServicoOuOAvisoDeConexao)
 {
     SimuladorPrivado simulador;
     ASSERT_TRUE(simulador.pronto());
-    ambiente.dm->CTe().Configuracoes.Arquivos.IniServicos = simulador.servicos();
+    cte::ComponentesCTe::de(*ambiente.dm).fisc().Configuracoes.Arquivos.IniServicos = simulador.servicos();
     Controle(simulador.controle(), QStringLiteral("/forcar"),
              QStringLiteral(R"({"servico": "CTeStatusServicoV4", "http500": true})"));
     acoes.ConsultaWS();

@@ -2,6 +2,7 @@
 
 #include "ApoioWebServices.h"
 #include "Pki.h"
+#include "cte/motor/ComponentesCTe.h"
 #include "cte/transmissao/LinhasBanco.h"
 #include "db/Consulta.h"
 #include "cte/transmissao/MotorCTe.h"
@@ -48,12 +49,12 @@ void preparaEmissao(TDM& dm, const QString& servicos, std::shared_ptr<impressao:
     ctx.vRazaoEmpresa = QStringLiteral("TRANSPORTADORA TESTE LTDA");
     ctx.vUFEmpresa = QStringLiteral("SP");
 
-    cte::TFiscCTe& fisc = dm.CTe();
+    cte::TFiscCTe& fisc = cte::ComponentesCTe::de(dm).fisc();
     fisc.Configuracoes.Certificados.setArquivoPFX(ArquivoPki(QStringLiteral("empresa.pfx")));
     fisc.SSL.ArquivoCA = ArquivoPki(QStringLiteral("ca.pem"));
     fisc.Configuracoes.Arquivos.IniServicos = servicos.isEmpty() ? ServicosSimulador() : servicos;
     fisc.Configuracoes.WebServices.TimeOut = 20000;
-    dm.DACQR().setVisualizador(std::move(visualizador));
+    cte::ComponentesCTe::de(dm).dacte().setVisualizador(std::move(visualizador));
 }
 
 void JanelasGravadas::AbreEmail(const QString& destinatario, const QStringList& anexos)

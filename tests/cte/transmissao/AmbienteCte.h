@@ -38,12 +38,11 @@ struct JanelasGravadas : cte::InteracaoTransmissao {
 
 // The hand-offs a test expects: recorded.
 struct IntegracoesGravadas : cte::IntegracoesCte {
-    void EntregaContabilidade(int cod, const QString& arquivoXml, const QDateTime&, int, int, int status, int,
-                              const QString& chave, const QString&) override
+    void EntregaContabilidade(dfe::FamiliaDocumento, const dfe::DocumentoContabil& d) override
     {
-        contabilidade.append(QStringLiteral("%1|%2|%3|%4").arg(cod).arg(status).arg(chave, arquivoXml));
+        contabilidade.append(QStringLiteral("%1|%2|%3|%4").arg(d.cod).arg(d.status).arg(d.chave, d.arquivoXml));
     }
-    void GeraConembAutomatico(int cod) override { conemb.append(cod); }
+    void GeraEdiAutomatico(dfe::FamiliaDocumento, int cod) override { conemb.append(cod); }
     void EnviaEmailAutorizado(cte::Conhecimento&, const QString& arquivoXml, int) override
     {
         emails.append(arquivoXml);

@@ -1,5 +1,6 @@
 #include "CenarioEnvio.h"
 #include "Pki.h"
+#include "cte/motor/ComponentesCTe.h"
 #include "engine/cte/ChaveCTe.h"
 #include "engine/impressao/TFiscCTeDACTEClass.h"
 #include "shell/Contexto.h"
@@ -51,8 +52,9 @@ TEST_F(EnvioCteTest, EnviarNumeraAssinaAutorizaArquivaEImprime)
     EXPECT_EQ(VerificaComXmlsec(processado, QStringLiteral("infCte")).codigo, 0);
 
     EXPECT_EQ(ambiente.visualizador->visualizacoes, 1);
-    EXPECT_TRUE(QFileInfo(ambiente.dm->DACQR().ArquivoPDF).fileName() == chave + QStringLiteral("-cte.pdf"));
-    EXPECT_TRUE(QFile::exists(ambiente.dm->DACQR().ArquivoPDF));
+    EXPECT_TRUE(QFileInfo(cte::ComponentesCTe::de(*ambiente.dm).dacte().ArquivoPDF).fileName() ==
+                chave + QStringLiteral("-cte.pdf"));
+    EXPECT_TRUE(QFile::exists(cte::ComponentesCTe::de(*ambiente.dm).dacte().ArquivoPDF));
     ASSERT_EQ(ambiente.integracoes.contabilidade.size(), 1);
     EXPECT_EQ(ambiente.integracoes.contabilidade[0], QStringLiteral("%1|0|%2|%3").arg(cod).arg(chave, arquivo));
     EXPECT_EQ(ambiente.integracoes.emails, QStringList{arquivo});
@@ -63,7 +65,7 @@ TEST_F(EnvioCteTest, RejeicaoMantemNumeroLimpaChaveEReenvioUsaOMesmoNumero)
 {
     SimuladorPrivado simulador;
     ASSERT_TRUE(simulador.pronto());
-    ambiente.dm->CTe().Configuracoes.Arquivos.IniServicos = simulador.servicos();
+    cte::ComponentesCTe::de(*ambiente.dm).fisc().Configuracoes.Arquivos.IniServicos = simulador.servicos();
     Controle(simulador.controle(), QStringLiteral("/forcar"),
              QStringLiteral(R"({"servico": "CTeRecepcaoSincV4", "cStat": 539})"));
     const int numero = numeroInicial();
@@ -107,7 +109,7 @@ TEST_F(EnvioCteTest, CorrigeReparaChaveSemStatusPor100_101e217)
     EXPECT_EQ(coluna(autorizado, "ENVIO_STATUS_CANCELADO"), QStringLiteral("S"));
     EXPECT_EQ(coluna(autorizado, "JUSTIFICA_CANCEL"), QStringLiteral("Sem Justificativa"));
     EXPECT_TRUE(mensagens().contains(QStringLiteral("CT-e consta como cancelada!\r") +
-                                     ambiente.dm->CTeServicos().WebServices.Consulta.XMotivo +
+                                     cte::ComponentesCTe::de(*ambiente.dm).servicos().WebServices.Consulta.XMotivo +
                                      QStringLiteral("|Emissor de CTe|INFO")));
 
     proximoNumero();

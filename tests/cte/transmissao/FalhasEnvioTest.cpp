@@ -1,4 +1,5 @@
 #include "CenarioEnvio.h"
+#include "cte/motor/ComponentesCTe.h"
 #include "engine/cte/FiscCTe.h"
 
 #include <QFile>
@@ -16,7 +17,7 @@ TEST_F(FalhasEnvioTest, FalhaNaRecepcaoDeixaOCteNumeradoParaReenviar)
 {
     SimuladorPrivado simulador;
     ASSERT_TRUE(simulador.pronto());
-    cte::TConfiguracoesCTe& conf = ambiente.dm->CTe().Configuracoes;
+    cte::TConfiguracoesCTe& conf = cte::ComponentesCTe::de(*ambiente.dm).fisc().Configuracoes;
     conf.Arquivos.IniServicos = simulador.servicos();
     for (const char* forcado :
          {R"({"servico": "CTeRecepcaoSincV4", "atraso": 6})", R"({"servico": "CTeRecepcaoSincV4", "http500": true})",

@@ -1,6 +1,7 @@
 #include "AmbienteCte.h"
 #include "ApoioWebServices.h"
 #include "Pki.h"
+#include "cte/motor/ComponentesCTe.h"
 #include "cte/transmissao/TdmFuncoesCte.h"
 #include "engine/cte/FiscCTe.h"
 
@@ -16,7 +17,7 @@ protected:
     cte::TCTe& monta(int cod)
     {
         EXPECT_TRUE(funcoes.PreencheDadosCte(cod));
-        return ambiente.dm->CTe().Conhecimentos.Items(0).CTe;
+        return cte::ComponentesCTe::de(*ambiente.dm).fisc().Conhecimentos.Items(0).CTe;
     }
 
     AmbienteCte ambiente;
@@ -37,7 +38,7 @@ TEST_F(MontagemCteTest, DocumentoMontadoAssinadoPassaNoSchemaENaAssinatura)
     EXPECT_EQ(doc.ide.nCT, 123);
     EXPECT_EQ(doc.ide.cCT, 11231);
     EXPECT_EQ(doc.compl_.xObs, QStringLiteral("\"SEGURO/SEG:SEGURADORA; \"\"BOA\"\"  Apol.:123  Valor:R$ 50.000,00\""));
-    cte::Conhecimento& conhecimento = ambiente.dm->CTe().Conhecimentos.Items(0);
+    cte::Conhecimento& conhecimento = cte::ComponentesCTe::de(*ambiente.dm).fisc().Conhecimentos.Items(0);
     ASSERT_NO_THROW(conhecimento.Assinar());
     ASSERT_NO_THROW(conhecimento.Validar()) << conhecimento.ErroValidacaoCompleto.toStdString();
     EXPECT_EQ(VerificaComXmlsec(conhecimento.XMLAssinado(), QStringLiteral("infCte")).codigo, 0);
@@ -148,7 +149,7 @@ TEST_F(MontagemCteTest, FalhasDeVerificacaoMostramMensagemENaoMontam)
         EXPECT_EQ(ambiente.operador.mensagens[0].mensagem, QString::fromUtf8(caso.mensagem));
         EXPECT_EQ(ambiente.operador.mensagens[0].titulo, QStringLiteral("Envio de Cte"));
         EXPECT_EQ(ambiente.operador.mensagens[0].tipo, QStringLiteral("ERRO"));
-        EXPECT_EQ(ambiente.dm->CTe().Conhecimentos.Count(), 0);
+        EXPECT_EQ(cte::ComponentesCTe::de(*ambiente.dm).fisc().Conhecimentos.Count(), 0);
     }
     EXPECT_FALSE(funcoes.PreencheDadosCte(424242));
     EXPECT_EQ(ambiente.operador.mensagens.last().mensagem, QStringLiteral("CT-e não Encontrado"));

@@ -1,4 +1,3 @@
-#include "engine/cte/FiscCTe.h"
 #include "engine/seguranca/RepositorioCertificados.h"
 #include "shell/empresa/ui/TfrmAssistenteEmpresa.h"
 #include "shell/login/JanelaComBanco.h"
@@ -215,12 +214,12 @@ TEST_F(TfrmAssistenteEmpresaTest, FalhaNosParametrosMantemAEmpresaGravadaEAJanel
 TEST_F(TfrmAssistenteEmpresaTest, BotaoDoCertificadoTrazOSerialEscolhido)
 {
     QTemporaryDir certificados;
-    dm->CTe().SSL.setPastaCertificados(certificados.path());
     const TDadosCertificado dados =
         seguranca::RepositorioCertificados(certificados.filePath(QStringLiteral("My")))
             .ImportarArquivo(teste::pastaPki() + QStringLiteral("/empresa.pfx"), teste::senhaPfx());
 
     abre(1);
+    janela->pastaCertificados = certificados.path();
     preenchePasso1(QStringLiteral("11222333000181"));
     clica("btnAvancar");
     teste::aoAbrir<ui::TfrmSelecionaCertificado>([](ui::TfrmSelecionaCertificado& selecao) {

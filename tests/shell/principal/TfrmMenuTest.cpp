@@ -1,3 +1,4 @@
+#include "app/modulos/ListaModulos.h"
 #include "cte/ui/TfrmEmissao.h"
 #include "registers/ui/TfrmCadCliente.h"
 #include "registers/ui/TfrmCadFuncionario.h"
@@ -37,6 +38,7 @@ protected:
         // Emptied so that the seed script's run shows.
         home.executa(QStringLiteral("DELETE FROM CORRECAO_GRUPO"));
         menu = new ui::TfrmMenu(*dm, trabalhadores);
+        ui::registraModulos(*menu);
         menu->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.data()));
         // The start-up timers: parameters, then the seed script.
@@ -222,6 +224,7 @@ TEST_F(JanelaMenu, RespostasDoEncerramento)
         if (!menu) {
             ASSERT_TRUE(dm->Cria());
             menu = new ui::TfrmMenu(*dm, trabalhadores);
+            ui::registraModulos(*menu);
             menu->show();
         }
         operador.mensagens.clear();

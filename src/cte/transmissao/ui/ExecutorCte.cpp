@@ -1,11 +1,12 @@
 #include "cte/transmissao/ui/ExecutorCte.h"
 
+#include "cte/motor/ComponentesCTe.h"
 #include "cte/transmissao/ui/NaInterface.h"
 #include "cte/transmissao/ui/TfrmStatusCte.h"
 #include "engine/comum/ErroFiscal.h"
 #include "engine/impressao/TFiscCTeDACTEClass.h"
-#include "engine/impressao/VisualizadorQt.h"
 #include "engine/webservices/ServicosCTe.h"
+#include "shell/ui/VisualizadorQt.h"
 #include "shell/AbortoSilencioso.h"
 #include "shell/DM.h"
 
@@ -37,8 +38,8 @@ void mostraErroCte(Interacao& interacao, const std::exception& erro)
 ExecutorCte::ExecutorCte(TDM& dm, QWidget* janela, cte::InteracaoTransmissao& janelas, cte::IntegracoesCte& integracoes)
     : QObject(janela), m_dm(dm), m_janela(janela), m_janelas(janelas), m_integracoes(integracoes)
 {
-    dm.DACQR().setVisualizador(
-        std::make_shared<VisualizadorNaInterface>(std::make_shared<impressao::VisualizadorQt>()));
+    cte::ComponentesCTe::de(dm).dacte().setVisualizador(
+        std::make_shared<VisualizadorNaInterface>(std::make_shared<VisualizadorQt>()));
 }
 
 cte::RecursosCte ExecutorCte::recursos()
@@ -88,10 +89,12 @@ bool ExecutorCte::executa(const std::function<void(const cte::RecursosCte&)>& ac
     JanelasNaInterface janelas(m_janelas);
     cte::MotorCTe motor = cte::motorDoDM(m_dm);
     // The parameters reach the components on the interface thread: their errors are dialogs.
-    motor.carregaParametros = [this] { naInterface([this] { m_dm.CarregaParametros(false); }); };
+    motor.carregaParametros = [this] {
+        naInterface([this] { cte::ComponentesCTe::de(m_dm).CarregaParametros(false); });
+    };
     const cte::RecursosCte recursos{m_dm, motor, interacao, janelas, m_integracoes};
 
-    webservices::TFiscCTeServicos& servicos = m_dm.CTeServicos();
+    webservices::TFiscCTeServicos& servicos = cte::ComponentesCTe::de(m_dm).servicos();
     const auto statusAnterior = servicos.OnStatusChange;
     servicos.OnStatusChange = [this](webservices::TStatusFiscCTe status) { Q_EMIT statusMudou(textoStatus(status)); };
 

@@ -1,6 +1,7 @@
 #include "cte/transmissao/ui/TransmissaoEmissao.h"
 
 #include "cte/cartacorrecao/ui/AbreCartaCorrecao.h"
+#include "cte/motor/ComponentesCTe.h"
 #include "cte/transmissao/AcoesCte.h"
 #include "cte/transmissao/EmailTomador.h"
 #include "cte/transmissao/EnvioCte.h"
@@ -33,11 +34,11 @@ void IntegracoesJanela::EnviaEmailAutorizado(cte::Conhecimento& documento, const
 {
     const QString destinatario = cte::emailDoTomador(documento.CTe);
     const QString chave = documento.NumID();
-    const QDate dataEnvio = documento.CTe.ide.dhEmi.date();
+    const QString pastaPdf = cte::ComponentesCTe::de(m_dm).GetPathPDF(57, documento.CTe.ide.dhEmi.date());
     naInterface([&] {
         ligaEventosEmail(m_dm);
         const std::unique_ptr<email::EnvioEmailExterno> externo = criaEnvioExterno(m_dm, m_janela);
-        email::EnvioEmail(m_dm, *externo).EnviaCteAutorizado(destinatario, chave, arquivoXml, dataEnvio);
+        email::EnvioEmail(m_dm, *externo).EnviaCteAutorizado(destinatario, chave, arquivoXml, pastaPdf);
     });
 }
 

@@ -1,7 +1,6 @@
 #include "shell/empresa/ui/TfrmAssistenteEmpresa.h"
 
 #include "engine/comum/DocumentoFiscal.h"
-#include "engine/cte/FiscCTe.h"
 #include "engine/seguranca/RepositorioCertificados.h"
 #include "shell/DM.h"
 #include "shell/Interacao.h"
@@ -11,6 +10,7 @@
 
 #include <QComboBox>
 #include <QCompleter>
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -365,7 +365,7 @@ void TfrmAssistenteEmpresa::concluir()
 
 void TfrmAssistenteEmpresa::escolheCertificado()
 {
-    seguranca::RepositorioCertificados repositorio = m_dm.CTe().SSL.Repositorio();
+    seguranca::RepositorioCertificados repositorio(QDir(pastaCertificados).filePath(QStringLiteral("My")));
     TfrmSelecionaCertificado selecao(repositorio, m_dm.interacao(), this);
     selecao.exec();
     edtCertificado->setText(selecao.NroCertificado());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/seguranca/RepositorioCertificados.h"
 #include "shell/empresa/CadastroEmpresa.h"
 
 #include <QDialog>
@@ -32,6 +33,9 @@ public:
     ~TfrmAssistenteEmpresa() override;
 
     int CodigoEmpresa() const { return m_cadastro.CodigoEmpresa(); }
+
+    // Folder of the certificate store the certificate button lists (the user's personal store).
+    QString pastaCertificados = seguranca::RepositorioCertificados::PastaBasePadrao();
 
 protected:
     void showEvent(QShowEvent* evento) override;

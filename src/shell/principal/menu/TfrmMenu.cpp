@@ -1,13 +1,6 @@
 #include "shell/principal/menu/TfrmMenu.h"
 
 #include "db/ErroBanco.h"
-#include "cte/transmissao/ui/TransmissaoEmissao.h"
-#include "cte/ui/TfrmEmissao.h"
-#include "email/ui/TfrmConfigEmail.h"
-#include "registers/ui/TfrmCadCfop.h"
-#include "registers/ui/TfrmCadCliente.h"
-#include "registers/ui/TfrmCadFuncionario.h"
-#include "registers/ui/TfrmCadVeiculo.h"
 #include "shell/Contexto.h"
 #include "shell/DM.h"
 #include "shell/InicioAplicacao.h"
@@ -16,10 +9,8 @@
 #include "shell/empresa/ui/TfrmSelecionaEmpresa.h"
 #include "shell/principal/Atualizador.h"
 #include "shell/principal/ModulosHabilitados.h"
-#include "shell/principal/menu/ComandosPendentes.h"
 #include "shell/principal/menu/TfrmEncerrar.h"
 #include "shell/ui/TextoErro.h"
-#include "shell/ui/TfrmCadUsuario.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -206,54 +197,48 @@ void TfrmMenu::criaBarraStatus()
     atualizaStatus();
 }
 
-// Every command of the window. The ones whose windows the program does not have yet say so
-// through pendente(); they are replaced here when those windows come.
+// The commands of the frame itself; the subsystems tie theirs through liga().
 void TfrmMenu::ligaComandos()
 {
-    const auto liga = [this](const char* nome, auto&& comando) {
-        connect(acao(nome), &QAction::triggered, this,
-                [this, comando] { executaProtegido(m_dm.interacao(), tituloAplicacao(), comando); });
-    };
-    liga("acaoFuncionarios",
-         [this] { AbreJanela<TfrmCadFuncionario>([this] { return new TfrmCadFuncionario(m_dm); }); });
-    liga("acaoClientes",
-         [this] { AbreJanela<TfrmCadCliente>([this] { return new TfrmCadCliente(m_dm, m_trabalhadores); }); });
-    liga("acaoCTe", [this] {
-        AbreJanela<TfrmEmissao>([this] {
-            auto* emissao = new TfrmEmissao(m_dm, m_trabalhadores);
-            LigaTransmissao(*emissao, m_dm);
-            return emissao;
-        });
-    });
-    liga("acaoVeiculos", [this] { AbreJanela<TfrmCadVeiculo>([this] { return new TfrmCadVeiculo(m_dm); }); });
-    liga("itemCfop", [this] { AbreJanela<TfrmCadCfop>([this] { return new TfrmCadCfop(m_dm); }); });
-    liga("itemUsuarios",
-         [this] { AbreJanela<TfrmCadUsuario>([this] { return new TfrmCadUsuario(m_dm, m_dm.EnviaEmail()); }); });
-    liga("acaoEmpresa", [this] { trocaEmpresa(); });
-    liga("acaoSair", [this] { sair(); });
-    liga("itemAtualizacao", [this] { IniciaAtualizador(m_dm.pastaAplicacao()); });
-    liga("itemConfigEmpresa", [this] { configuraEmpresa(); });
-    liga("itemConfigEmail", [this] { TfrmConfigEmail::ShowConfigEmail(m_dm, this); });
-
-    pendente(acao("acaoRotas"), QStringLiteral("Cadastro de Siglas"));
-    pendente(acao("acaoSiglas"), QStringLiteral("Criar Rotas"));
-    pendente(acao("acaoCTeOS"), QStringLiteral("Emissão de CT-e OS"));
-    pendente(acao("acaoMDFe"), QStringLiteral("Emissão de MDF-e"));
-    pendente(acao("acaoViagem"), QStringLiteral("Controle de Viagem"));
-    pendente(acao("itemBackupBanco"), QStringLiteral("Backup/Restauração Banco"));
-    pendente(acao("itemBackupXml"), QStringLiteral("Backup XML"));
-    pendente(acao("itemIntegracao"), QStringLiteral("Integração Contábil"));
-    pendente(acao("itemStatusCte"), QStringLiteral("Status CT-e por Período"));
-    pendente(acao("itemStatusMdfe"), QStringLiteral("Status MDF-e por Período"));
-    pendente(acao("itemStatusCteOs"), QStringLiteral("Status CTe-OS por Período"));
-    pendente(acao("itemRelViagem"), QStringLiteral("Relatório de Viagem"));
-    pendente(acao("itemSped"), QStringLiteral("Geração de SPED"));
+    liga(QStringLiteral("acaoEmpresa"), [this] { trocaEmpresa(); });
+    liga(QStringLiteral("acaoSair"), [this] { sair(); });
+    liga(QStringLiteral("itemAtualizacao"), [this] { IniciaAtualizador(m_dm.pastaAplicacao()); });
+    liga(QStringLiteral("itemConfigEmpresa"), [this] { configuraEmpresa(); });
     selecaoEmpresa = [this] { SelecionaEmpresa(m_dm, this); };
 }
 
-void TfrmMenu::pendente(QAction* comando, const QString& janela)
+void TfrmMenu::liga(const QString& comando, std::function<void()> acao)
 {
-    connect(comando, &QAction::triggered, this, [this, janela] { JanelaNaoDisponivel(m_dm.interacao(), janela); });
+    QAction* a = findChild<QAction*>(comando);
+    Q_ASSERT_X(a, "TfrmMenu::liga", qPrintable(comando));
+    connect(a, &QAction::triggered, this,
+            [this, acao = std::move(acao)] { executaProtegido(m_dm.interacao(), tituloAplicacao(), acao); });
+}
+
+void TfrmMenu::habilitaPor(const QString& comando, bool ModulosHabilitados::*modulo)
+{
+    m_regras.insert(comando, modulo);
+}
+
+void TfrmMenu::aoCarregarEmpresa(std::function<void()> acao)
+{
+    m_aoCarregarEmpresa.push_back(std::move(acao));
+}
+
+void TfrmMenu::defineBackupAoSair(std::function<bool()> backup)
+{
+    m_backupAoSair = std::move(backup);
+}
+
+void TfrmMenu::abreFilha(const std::type_info& classe, const std::function<QWidget*()>& cria)
+{
+    for (QMdiSubWindow* sub : m_area->subWindowList()) {
+        if (sub->widget() && typeid(*sub->widget()) == classe) {
+            trazParaFrente(sub->widget());
+            return;
+        }
+    }
+    adicionaFilha(cria());
 }
 
 void TfrmMenu::adicionaFilha(QWidget* janela)
@@ -316,21 +301,26 @@ void TfrmMenu::aoEscolherAtalho(TfrmAtalhos::Atalho atalho)
         case A::Configuracoes:
             return acao("itemConfigEmpresa")->trigger();
         case A::EmissaoCT:
-            return abreModulo(&ModulosHabilitados::cte, acao("acaoCTe"));
+            return disparaComando("acaoCTe");
         case A::EmissaoMDF:
-            return abreModulo(&ModulosHabilitados::mdfe, acao("acaoMDFe"));
+            return disparaComando("acaoMDFe");
         case A::EmissaoCTOS:
-            return abreModulo(&ModulosHabilitados::cteos, acao("acaoCTeOS"));
+            return disparaComando("acaoCTeOS");
         case A::Viagem:
             return acao("acaoViagem")->trigger();
     }
 }
 
-// The parameters are read again: another workstation may have changed them.
-void TfrmMenu::abreModulo(bool ModulosHabilitados::*modulo, QAction* comando)
+// A command with a module rule reads the parameters again: another workstation may have
+// changed them.
+void TfrmMenu::disparaComando(const char* nome)
 {
+    QAction* comando = acao(nome);
+    const auto regra = m_regras.constFind(QString::fromLatin1(nome));
+    if (regra == m_regras.cend())
+        return comando->trigger();
     executaProtegido(m_dm.interacao(), tituloAplicacao(), [&] {
-        if (!(ModulosHabilitados::le(m_dm.Conec(), contexto().vCodEmpresa).*modulo)) {
+        if (!(ModulosHabilitados::le(m_dm.Conec(), contexto().vCodEmpresa).*(*regra))) {
             m_dm.interacao().ExibeMensagem(QStringLiteral("Módulo não habilitado"), tituloAplicacao(),
                                            QStringLiteral("INFO"));
             return;
@@ -347,9 +337,8 @@ void TfrmMenu::AtualizaModulos()
 
 void TfrmMenu::aplicaModulos(const ModulosHabilitados& modulos)
 {
-    acao("acaoCTe")->setEnabled(modulos.cte);
-    acao("acaoMDFe")->setEnabled(modulos.mdfe);
-    acao("acaoCTeOS")->setEnabled(modulos.cteos);
+    for (auto regra = m_regras.cbegin(); regra != m_regras.cend(); ++regra)
+        findChild<QAction*>(regra.key())->setEnabled(modulos.*(regra.value()));
     if (auto* atalhos = FormAberto<TfrmAtalhos>())
         habilitaAtalhos(*atalhos);
 }
@@ -390,9 +379,15 @@ void TfrmMenu::showEvent(QShowEvent* evento)
 void TfrmMenu::inicia()
 {
     m_inicia->stop();
-    m_dm.CarregaParametros(false);
-    AtualizaModulos();
+    carregaEmpresa();
     m_atualizadados->start();
+}
+
+void TfrmMenu::carregaEmpresa()
+{
+    for (const auto& acao : m_aoCarregarEmpresa)
+        acao();
+    AtualizaModulos();
 }
 
 void TfrmMenu::atualizadados()
@@ -409,16 +404,14 @@ void TfrmMenu::trocaEmpresa()
     if (contexto().vCodEmpresa == anterior)
         return;
     fechaFilhas();
-    m_dm.CarregaParametros(false);
-    AtualizaModulos();
+    carregaEmpresa();
 }
 
 // The numbering may have changed in the wizard: the modules follow it.
 void TfrmMenu::configuraEmpresa()
 {
     EditarEmpresa(m_dm, contexto().vCodEmpresa, this);
-    m_dm.CarregaParametros(false);
-    AtualizaModulos();
+    carregaEmpresa();
 }
 
 void TfrmMenu::sair()
@@ -450,8 +443,8 @@ void TfrmMenu::closeEvent(QCloseEvent* evento)
 // connection ends.
 bool TfrmMenu::encerra(int resposta)
 {
-    if (resposta == TfrmEncerrar::BackupEFechar)
-        BackupAoSairNaoDisponivel(m_dm.interacao());
+    if (resposta == TfrmEncerrar::BackupEFechar && m_backupAoSair && !m_backupAoSair())
+        return false;
     if (!fechaFilhas())
         return false;
     desconecta();

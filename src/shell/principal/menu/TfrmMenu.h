@@ -1,13 +1,16 @@
 #pragma once
 
+#include "shell/principal/menu/RegistroModulos.h"
 #include "shell/principal/menu/TfrmAtalhos.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QHash>
 #include <QStyle>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -25,8 +28,8 @@ namespace tarvo::ui {
 // The main window: a tabbed frame in which every register and issuing window opens, the
 // toolbar with the program's commands, the status bar with company and user, the "Atalhos"
 // tiles, the end of the start-up (parameters, then the seed script), the company change and
-// the exit.
-class TfrmMenu : public QMainWindow {
+// the exit. The subsystems tie their windows and rules to it through RegistroModulos.
+class TfrmMenu : public QMainWindow, public RegistroModulos {
     Q_OBJECT
 public:
     TfrmMenu(TDM& dm, TListaMultiThread& trabalhadores, QWidget* parent = nullptr);
@@ -66,10 +69,19 @@ public:
 
     QMdiArea* area() const { return m_area; }
 
+    TDM& dm() override { return m_dm; }
+    TListaMultiThread& trabalhadores() override { return m_trabalhadores; }
+    QWidget* janela() override { return this; }
+    void liga(const QString& comando, std::function<void()> acao) override;
+    void habilitaPor(const QString& comando, bool ModulosHabilitados::*modulo) override;
+    void aoCarregarEmpresa(std::function<void()> acao) override;
+    void defineBackupAoSair(std::function<bool()> backup) override;
+
     // Enables the issuing commands and tiles by the company's parameters.
     void AtualizaModulos();
 
 protected:
+    void abreFilha(const std::type_info& classe, const std::function<QWidget*()>& cria) override;
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
@@ -81,14 +93,14 @@ private:
     void criaBarras();
     void criaBarraStatus();
     void ligaComandos();
-    void pendente(QAction* acao, const QString& janela);
     void adicionaFilha(QWidget* janela);
     void trazParaFrente(QWidget* janela);
     bool fechaFilhas();
     void abreAtalhos();
     void habilitaAtalhos(TfrmAtalhos& atalhos) const;
     void aoEscolherAtalho(TfrmAtalhos::Atalho atalho);
-    void abreModulo(bool ModulosHabilitados::*modulo, QAction* comando);
+    void disparaComando(const char* nome);
+    void carregaEmpresa();
     void aplicaModulos(const ModulosHabilitados& modulos);
     void aoAbrirRelatorios();
     void atualizaStatus();
@@ -108,6 +120,9 @@ private:
     QTimer* m_inicia;
     QTimer* m_atualizadados;
     QPointer<QWidget> m_avisoCarregamento;
+    QHash<QString, bool ModulosHabilitados::*> m_regras;
+    std::vector<std::function<void()>> m_aoCarregarEmpresa;
+    std::function<bool()> m_backupAoSair;
     bool m_mostrada = false;
     bool m_saindo = false;
 };

@@ -1,4 +1,5 @@
 #include "CenarioEnvio.h"
+#include "cte/motor/ComponentesCTe.h"
 #include "cte/transmissao/ui/ExecutorCte.h"
 #include "cte/transmissao/ui/NaInterface.h"
 #include "cte/transmissao/ui/TfrmStatusCte.h"
@@ -15,7 +16,7 @@ namespace {
 
 class ExecutorCteTest : public CenarioEnvio {
 protected:
-    ExecutorCteTest() { ambiente.dm->DACQR().setVisualizador(ambiente.visualizador); }
+    ExecutorCteTest() { cte::ComponentesCTe::de(*ambiente.dm).dacte().setVisualizador(ambiente.visualizador); }
 
     ui::ExecutorCte executor{*ambiente.dm, nullptr, ambiente.janelas, ambiente.integracoes};
 };

@@ -1,21 +1,20 @@
-#include "shell/empresa/CargaParametros.h"
+#include "cte/motor/ComponentesCTe.h"
 
 #include "comum/Caminhos.h"
 #include "db/Consulta.h"
 #include "engine/cte/FiscCTe.h"
-#include "engine/email/TFiscMail.h"
 #include "engine/impressao/TFiscCTeDACTEClass.h"
 #include "shell/CofreSegredos.h"
 #include "shell/Contexto.h"
 #include "shell/DM.h"
 #include "shell/Interacao.h"
+#include "shell/empresa/PastasEmpresa.h"
 #include "shell/empresa/SenhaCertificado.h"
 
 #include <QDate>
-#include <QDir>
 #include <stdexcept>
 
-namespace tarvo::empresa {
+namespace tarvo::cte {
 
 namespace {
 
@@ -26,33 +25,6 @@ const QString kSistema = QStringLiteral("Sistema: Controle de Conhecimentos Velt
 QString pasta(const QString& base, const QString& relativo)
 {
     return comBarraFinal(combinaCaminho(base, relativo));
-}
-
-void criaPasta(const QString& caminho)
-{
-    if (!QDir().mkpath(caminho))
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível criar a pasta %1").arg(QDir::toNativeSeparators(caminho)).toStdString());
-}
-
-// The company's folders under the application home. The stored CNPJ names the folders only
-// through its letters and digits, so no stored text can lead outside the home.
-void definePastas(TDM& dm, QString& pdfCTe)
-{
-    Contexto& ctx = contexto();
-    const QString xml = pasta(dm.pastaAplicacao(), QStringLiteral("XML/") + ctx.vCnpjEmp);
-    const QString pdf = pasta(dm.pastaAplicacao(), QStringLiteral("PDF/") + ctx.vCnpjEmp);
-    ctx.vPastaCTeEventos = pasta(xml, QStringLiteral("CTe/Eventos"));
-    ctx.vPastaCTeInutilizadas = pasta(xml, QStringLiteral("CTe/Inutilizadas"));
-    ctx.vPastaCTeAutorizadas = pasta(xml, QStringLiteral("CTe/Autorizadas"));
-    ctx.vPastaMDFeEventos = pasta(xml, QStringLiteral("MDFe/Eventos"));
-    ctx.vPastaMDFeInutilizadas = pasta(xml, QStringLiteral("MDFe/Inutilizadas"));
-    ctx.vPastaMDFeAutorizadas = pasta(xml, QStringLiteral("MDFe/Autorizadas"));
-    pdfCTe = combinaCaminho(pdf, QStringLiteral("CTe"));
-    for (const QString& caminho :
-         {ctx.vPastaCTeEventos, ctx.vPastaCTeInutilizadas, ctx.vPastaCTeAutorizadas, pdfCTe, ctx.vPastaMDFeEventos,
-          ctx.vPastaMDFeInutilizadas, ctx.vPastaMDFeAutorizadas, combinaCaminho(pdf, QStringLiteral("MDFe"))})
-        criaPasta(caminho);
 }
 
 // 0..7 as stored; anything else keeps the current form.
@@ -89,8 +61,8 @@ void defineDacte(impressao::TFiscCTeDACTEClass& dacte, const QVariantMap& p)
     dacte.Sistema = kSistema;
     dacte.Site.clear();
     dacte.TipoDACTE = p.value(QStringLiteral("IMPRESSAO")).toString() == QLatin1String("R")
-                          ? cte::TpcteTipoImpressao::tiRetrato
-                          : cte::TpcteTipoImpressao::tiPaisagem;
+                          ? TpcteTipoImpressao::tiRetrato
+                          : TpcteTipoImpressao::tiPaisagem;
     dacte.Usuario = QStringLiteral("Usuário: ") + contexto().vNomeUsuario;
     dacte.Cancelada = false;
     dacte.Protocolo.clear();
@@ -102,8 +74,8 @@ void defineCertificado(TDM& dm, TCertificadosConf& certificados, const QVariantM
     certificados.setNumeroSerie(p.value(QStringLiteral("CERTIFICADO_SERIE")).toString().trimmed());
     QString senha;
     try {
-        senha = DecifraSenhaCertificado(CofreSegredos::daEstacao(dm.pastaAplicacao()),
-                                        p.value(QStringLiteral("SENHA")).toString())
+        senha = empresa::DecifraSenhaCertificado(CofreSegredos::daEstacao(dm.pastaAplicacao()),
+                                                 p.value(QStringLiteral("SENHA")).toString())
                     .trimmed();
     } catch (const ErroSegredo& e) {
         dm.interacao().ExibeMensagem(e.mensagem(), kTitulo, QStringLiteral("ERRO"));
@@ -112,14 +84,12 @@ void defineCertificado(TDM& dm, TCertificadosConf& certificados, const QVariantM
         certificados.setSenha(senha);
 }
 
-void aplica(TDM& dm, const QVariantMap& p, bool CTEOS)
+void aplica(TDM& dm, ComponentesCTe& componentes, const QVariantMap& p, bool CTEOS)
 {
     Contexto& ctx = contexto();
-    cte::TConfiguracoesCTe& conf = dm.CTe().Configuracoes;
+    TConfiguracoesCTe& conf = componentes.fisc().Configuracoes;
 
-    QString pdfCTe;
-    definePastas(dm, pdfCTe);
-    dm.DACQR().setPathPDF(pdfCTe);
+    componentes.dacte().setPathPDF(combinaCaminho(empresa::CriaPastasEmpresa(dm), QStringLiteral("CTe")));
 
     conf.Arquivos.PathCTe = ctx.vPastaCTeAutorizadas;
     conf.Arquivos.PathSalvar = ctx.vPastaCTeAutorizadas;
@@ -131,20 +101,21 @@ void aplica(TDM& dm, const QVariantMap& p, bool CTEOS)
     defineServicos(conf.WebServices, p.value(QStringLiteral("AMBIENTE")),
                    p.value(QStringLiteral("EST_EMP")).toString().trimmed());
     conf.Geral.setFormatoAlerta(kFormatoAlerta);
-    defineDacte(dm.DACQR(), p);
+    defineDacte(componentes.dacte(), p);
 
     ctx.vRNTRC = p.value(QStringLiteral("RNTRC")).toString();
     ctx.vCIOT = p.value(QStringLiteral("CIOT")).toString();
 
-    conf.setModeloDF(CTEOS ? cte::TModeloCTe::moCTeOS : cte::TModeloCTe::moCTe);
-    conf.Geral.VersaoDF = cte::TVersaoCTe::ve400;
+    conf.setModeloDF(CTEOS ? TModeloCTe::moCTeOS : TModeloCTe::moCTe);
+    conf.Geral.VersaoDF = TVersaoCTe::ve400;
     defineCertificado(dm, conf.Certificados, p);
 }
 
 }  // namespace
 
-void CarregaParametros(TDM& dm, bool CTEOS)
+void ComponentesCTe::CarregaParametros(bool CTEOS)
 {
+    TDM& dm = m_dm;
     const QVariantMap parametros =
         db::linhaUnica(dm.Conec(),
                        QStringLiteral("select p.*, e.est_emp, p2.caminho_logomarca_danfe from parametros_cte p "
@@ -158,33 +129,12 @@ void CarregaParametros(TDM& dm, bool CTEOS)
         return;
     }
     try {
-        aplica(dm, parametros, CTEOS);
+        aplica(dm, *this, parametros, CTEOS);
     } catch (const std::exception& e) {
         dm.interacao().ExibeMensagem(QStringLiteral("Erro ao carregar Parâmetros"), kTitulo, QStringLiteral("ERRO"),
                                      QString::fromUtf8(e.what()));
     }
-    dm.CTe().Configuracoes.Geral.VersaoDF = cte::TVersaoCTe::ve400;
+    m_fisc->Configuracoes.Geral.VersaoDF = TVersaoCTe::ve400;
 }
 
-void ConfigurarEmail(TDM& dm)
-{
-    const QVariantMap p = db::linhaUnica(
-        dm.Conec(),
-        QStringLiteral("SELECT P.COD_EMP, P.SMTP_TIPO, P.SMTP_HOST, P.SMTP_PORTA, P.SMTP_EMAIL, P.SMTP_NOME, "
-                       "P.SMTP_USUARIO, P.SMTP_SENHA, P.SMTP_AUT, P.SMTP_ASSUNTO, P.SMTP_MEN FROM PARAMETROS P "
-                       "WHERE P.COD_EMP=:COD_EMP"),
-        {{QStringLiteral("COD_EMP"), contexto().vCodEmpresa}});
-    TFiscMail& mail = dm.EnviaEmail();
-    mail.Limpar();
-    mail.Servidor.Host = p.value(QStringLiteral("SMTP_HOST")).toString();
-    mail.Servidor.Usuario = p.value(QStringLiteral("SMTP_USUARIO")).toString();
-    mail.Servidor.Senha = p.value(QStringLiteral("SMTP_SENHA")).toString();
-    mail.Mensagem.Assunto = p.value(QStringLiteral("SMTP_ASSUNTO")).toString();
-    mail.Servidor.Porta = p.value(QStringLiteral("SMTP_PORTA")).toString();
-    mail.Mensagem.Remetente = p.value(QStringLiteral("SMTP_EMAIL")).toString();
-    mail.Mensagem.NomeRemetente = p.value(QStringLiteral("SMTP_NOME")).toString();
-    mail.Mensagem.CorpoHtml = PaginaHtmlEmail(p.value(QStringLiteral("SMTP_MEN")).toString());
-    mail.Servidor.DefineTipoSeguranca(p.value(QStringLiteral("SMTP_TIPO")).toInt());
-}
-
-}  // namespace tarvo::empresa
+}  // namespace tarvo::cte

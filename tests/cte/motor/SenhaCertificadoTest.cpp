@@ -1,3 +1,4 @@
+#include "cte/motor/ComponentesCTe.h"
 #include "engine/cte/FiscCTe.h"
 #include "shell/CofreSegredos.h"
 #include "shell/ConfiguracaoLocal.h"
@@ -46,7 +47,7 @@ protected:
         home.executa(QStringLiteral("UPDATE PARAMETROS_CTE SET SENHA = :s, RNTRC = :r WHERE COD_EMP = 1"),
                      {{QStringLiteral("s"), senha}, {QStringLiteral("r"), rntrc}});
     }
-    QString senhaNoMotor() const { return dm->CTe().Configuracoes.Certificados.Senha(); }
+    QString senhaNoMotor() const { return cte::ComponentesCTe::de(*dm).fisc().Configuracoes.Certificados.Senha(); }
     CofreSegredos cofreDaEstacao() const { return CofreSegredos::daEstacao(home.pasta()); }
 };
 
@@ -58,7 +59,7 @@ TEST_F(SenhaCertificadoTest, CadastroGravaCifradaECargaEntregaAoMotor)
     const QString gravada = senhaNoBanco();
     EXPECT_TRUE(gravada.startsWith(QStringLiteral("enc1:"))) << qPrintable(gravada);
     EXPECT_FALSE(gravada.contains(QStringLiteral("2026")));
-    dm->CarregaParametros(false);
+    cte::ComponentesCTe::de(*dm).CarregaParametros(false);
     EXPECT_TRUE(operador.mensagens.isEmpty()) << qPrintable(operador.mensagens.value(0).mensagem);
     EXPECT_EQ(senhaNoMotor(), senha);
     EXPECT_EQ(empresa::CadastroEmpresa(*dm, 1).Parametros.Senha, senha) << "o cadastro mostra a senha decifrada";
@@ -68,7 +69,7 @@ TEST_F(SenhaCertificadoTest, CadastroGravaCifradaECargaEntregaAoMotor)
 
     ASSERT_TRUE(gravaPeloCadastro(QString()));
     EXPECT_EQ(senhaNoBanco(), QString()) << "senha vazia continua vazia";
-    dm->CarregaParametros(false);
+    cte::ComponentesCTe::de(*dm).CarregaParametros(false);
     EXPECT_EQ(senhaNoMotor(), senha) << "vazia mantém a anterior";
 }
 
@@ -89,14 +90,14 @@ TEST_F(SenhaCertificadoTest, SenhaQueNaoCabeNaColunaCifradaERecusada)
                                  "caracteres (menos, se tiver acentos)."));
         EXPECT_EQ(senhaNoBanco(), gravada) << "a senha gravada antes fica";
     }
-    dm->CarregaParametros(false);
+    cte::ComponentesCTe::de(*dm).CarregaParametros(false);
     EXPECT_EQ(senhaNoMotor(), cabe);
 }
 
 TEST_F(SenhaCertificadoTest, SenhaAntigaEmClaroValeECifraNaProximaGravacao)
 {
     gravaNoBanco(QStringLiteral(" antiga "));
-    dm->CarregaParametros(false);
+    cte::ComponentesCTe::de(*dm).CarregaParametros(false);
     EXPECT_TRUE(operador.mensagens.isEmpty());
     EXPECT_EQ(senhaNoMotor(), QStringLiteral("antiga"));
 
@@ -131,11 +132,11 @@ TEST_F(SenhaCertificadoTest, ValorIlegivelAvisaEMantemASenhaAnterior)
     };
     for (const Caso& caso : casos) {
         gravaNoBanco(QStringLiteral("primeira"), QStringLiteral("1"));
-        dm->CarregaParametros(false);
+        cte::ComponentesCTe::de(*dm).CarregaParametros(false);
         operador.mensagens.clear();
 
         gravaNoBanco(caso.valor(), QStringLiteral("2"));
-        dm->CarregaParametros(false);
+        cte::ComponentesCTe::de(*dm).CarregaParametros(false);
 
         ASSERT_EQ(operador.mensagens.size(), 1) << caso.nome;
         EXPECT_EQ(operador.mensagens[0].mensagem, caso.mensagem) << caso.nome;
@@ -162,7 +163,7 @@ TEST_F(SenhaCertificadoTest, CadastroGuardaASenhaQueNaoConsegueLerAteUmaNova)
 
     ASSERT_TRUE(gravaPeloCadastro(QStringLiteral("nova")));
     operador.mensagens.clear();
-    dm->CarregaParametros(false);
+    cte::ComponentesCTe::de(*dm).CarregaParametros(false);
     EXPECT_TRUE(operador.mensagens.isEmpty());
     EXPECT_EQ(senhaNoMotor(), QStringLiteral("nova"));
 }
@@ -176,7 +177,7 @@ TEST_F(SenhaCertificadoTest, EstacaoSemChaveNaoLeNemGrava)
         "esta estação não tem chave de segredos (ChaveSegredos em cnfquiral.ini); copie-a de uma estação que já "
         "trabalha com este banco de dados.");
 
-    dm->CarregaParametros(false);
+    cte::ComponentesCTe::de(*dm).CarregaParametros(false);
     ASSERT_EQ(operador.mensagens.size(), 1);
     EXPECT_EQ(operador.mensagens[0].mensagem,
               QStringLiteral("Não foi possível ler a senha do certificado: ") + semChave);
@@ -191,7 +192,7 @@ TEST_F(SenhaCertificadoTest, EstacaoSemChaveNaoLeNemGrava)
 
     ConfiguracaoLocal::gravaChaveSegredos(home.pasta(), QStringLiteral("curta"));
     operador.mensagens.clear();
-    dm->CarregaParametros(false);
+    cte::ComponentesCTe::de(*dm).CarregaParametros(false);
     ASSERT_EQ(operador.mensagens.size(), 1);
     EXPECT_TRUE(operador.mensagens[0].mensagem.endsWith(QStringLiteral("é inválida.")))
         << qPrintable(operador.mensagens[0].mensagem);

@@ -13,9 +13,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QThread>
+#include <atomic>
 
 namespace tarvo::teste {
 
@@ -52,11 +52,12 @@ QString ComponenteCTe::pastaEventos() const
 
 int NumeroUnico()
 {
-    // Seconds of the day since the run began keep numbers apart between runs on one simulator;
-    // the random part keeps processes of the same second apart.
-    static int sequencia = 0;
-    const qint64 segundos = QDateTime::currentSecsSinceEpoch() % 100000;
-    return int(segundos * 1000 + QRandomGenerator::global()->bounded(900) + (++sequencia % 100)) % 999999999 + 1;
+    // The second the process first asked keeps runs on one simulator apart, the process id keeps
+    // processes of the same second apart, and a counter keeps the numbers of one process apart.
+    static const qint64 base =
+        QDateTime::currentSecsSinceEpoch() % 99999 * 10000 + QCoreApplication::applicationPid() % 10 * 1000;
+    static std::atomic<int> sequencia{0};
+    return int(base + ++sequencia % 1000);
 }
 
 cte::Conhecimento& NovoCTe(cte::TFiscCTe& fisc, int modelo)

@@ -1,4 +1,4 @@
-#include "engine/impressao/VisualizadorQt.h"
+#include "shell/ui/VisualizadorQt.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -9,7 +9,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace tarvo::impressao {
+namespace tarvo::ui {
 
 VisualizadorQt::VisualizadorQt() = default;
 VisualizadorQt::~VisualizadorQt() = default;
@@ -70,4 +70,4 @@ void VisualizadorQt::Status(const QString& mensagem)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-}  // namespace tarvo::impressao
+}  // namespace tarvo::ui

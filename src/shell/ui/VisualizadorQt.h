@@ -6,11 +6,11 @@
 
 class QProgressDialog;
 
-namespace tarvo::impressao {
+namespace tarvo::ui {
 
 // Preview in a print-preview window, printer choice in QPrintDialog, progress in a small
 // window (only in a program with widgets).
-class VisualizadorQt : public Visualizador {
+class VisualizadorQt : public impressao::Visualizador {
 public:
     VisualizadorQt();
     ~VisualizadorQt() override;
@@ -24,4 +24,4 @@ private:
     std::unique_ptr<QProgressDialog> status_;
 };
 
-}  // namespace tarvo::impressao
+}  // namespace tarvo::ui

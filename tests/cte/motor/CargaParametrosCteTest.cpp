@@ -1,5 +1,5 @@
+#include "cte/motor/ComponentesCTe.h"
 #include "engine/cte/FiscCTe.h"
-#include "engine/email/TFiscMail.h"
 #include "engine/impressao/TFiscCTeDACTEClass.h"
 #include "shell/ShellComBanco.h"
 
@@ -28,7 +28,7 @@ protected:
         home.executa(QStringLiteral("UPDATE PARAMETROS_CTE SET ") + atribuicoes + QStringLiteral(" WHERE COD_EMP = 1"));
     }
 
-    cte::TConfiguracoesCTe& conf() const { return dm->CTe().Configuracoes; }
+    cte::TConfiguracoesCTe& conf() const { return cte::ComponentesCTe::de(*dm).fisc().Configuracoes; }
     QString emCasa(const QString& relativo) const { return QDir(home.pasta()).filePath(relativo); }
 };
 
@@ -40,7 +40,7 @@ TEST_F(CargaParametrosTest, ParametrosDaEmpresaNoMotor)
     home.executa(QStringLiteral("UPDATE PARAMETROS SET CAMINHO_LOGOMARCA_DANFE = ' /logo.png ' WHERE COD_EMP = 1"));
     conf().WebServices.Ambiente = TFiscTipoAmbiente::taProducao;
 
-    dm->CarregaParametros(false);
+    cte::ComponentesCTe::de(*dm).CarregaParametros(false);
 
     EXPECT_TRUE(operador.mensagens.isEmpty());
     const Contexto& ctx = contexto();
@@ -76,7 +76,7 @@ TEST_F(CargaParametrosTest, ParametrosDaEmpresaNoMotor)
     EXPECT_EQ(ctx.vRNTRC, QStringLiteral("12345678"));
     EXPECT_EQ(ctx.vCIOT, QStringLiteral("99"));
 
-    const impressao::TFiscCTeDACTEClass& dacte = dm->DACQR();
+    const impressao::TFiscCTeDACTEClass& dacte = cte::ComponentesCTe::de(*dm).dacte();
     EXPECT_EQ(dacte.PathPDF(), emCasa(QStringLiteral("PDF/12ABC34501DE35/CTe/")));
     EXPECT_EQ(dacte.TipoDACTE, cte::TpcteTipoImpressao::tiPaisagem) << "só \"R\" maiúsculo é retrato";
     EXPECT_EQ(dacte.Logo, QStringLiteral("/logo.png"));
@@ -84,12 +84,13 @@ TEST_F(CargaParametrosTest, ParametrosDaEmpresaNoMotor)
     EXPECT_EQ(dacte.Sistema, QStringLiteral("Sistema: Controle de Conhecimentos Veltrano Automação"));
     EXPECT_TRUE(dacte.ImprimirHoraSaida);
     EXPECT_EQ(dacte.ImprimirHoraSaida_Hora, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    EXPECT_EQ(dm->GetPathPDF(57, QDate(2026, 3, 14)), emCasa(QStringLiteral("PDF/12ABC34501DE35/CTe/CTe/202603/CTe")));
+    EXPECT_EQ(cte::ComponentesCTe::de(*dm).GetPathPDF(57, QDate(2026, 3, 14)),
+              emCasa(QStringLiteral("PDF/12ABC34501DE35/CTe/CTe/202603/CTe")));
 
-    dm->CarregaParametros(true);
+    cte::ComponentesCTe::de(*dm).CarregaParametros(true);
     EXPECT_EQ(conf().Geral.ModeloDF(), cte::TModeloCTe::moCTeOS);
     parametros(QStringLiteral("IMPRESSAO = 'R'"));
-    dm->CarregaParametros(false);
+    cte::ComponentesCTe::de(*dm).CarregaParametros(false);
     EXPECT_EQ(dacte.TipoDACTE, cte::TpcteTipoImpressao::tiRetrato);
     EXPECT_EQ(conf().Geral.ModeloDF(), cte::TModeloCTe::moCTe);
 }
@@ -97,7 +98,7 @@ TEST_F(CargaParametrosTest, ParametrosDaEmpresaNoMotor)
 TEST_F(CargaParametrosTest, ValoresForaDaFaixaEVaziosMantemOsAnteriores)
 {
     parametros(QStringLiteral("TIPO_EMISSAO = 6, AMBIENTE = 0, SENHA = 'primeira'"));
-    dm->CarregaParametros(false);
+    cte::ComponentesCTe::de(*dm).CarregaParametros(false);
     struct Caso {
         const char* atribuicoes;
     };
@@ -105,13 +106,13 @@ TEST_F(CargaParametrosTest, ValoresForaDaFaixaEVaziosMantemOsAnteriores)
          {Caso{"TIPO_EMISSAO = 8, AMBIENTE = 2, SENHA = ''"},
           Caso{"TIPO_EMISSAO = NULL, AMBIENTE = NULL, SENHA = '   '"}, Caso{"TIPO_EMISSAO = -1, SENHA = NULL"}}) {
         parametros(QString::fromLatin1(caso.atribuicoes));
-        dm->CarregaParametros(false);
+        cte::ComponentesCTe::de(*dm).CarregaParametros(false);
         EXPECT_EQ(conf().Geral.FormaEmissao, TFiscTipoEmissao::teSVCRS) << caso.atribuicoes;
         EXPECT_EQ(conf().WebServices.Ambiente, TFiscTipoAmbiente::taProducao) << caso.atribuicoes;
         EXPECT_EQ(conf().Certificados.Senha(), QStringLiteral("primeira")) << caso.atribuicoes;
     }
     parametros(QStringLiteral("TIPO_EMISSAO = 0"));
-    dm->CarregaParametros(false);
+    cte::ComponentesCTe::de(*dm).CarregaParametros(false);
     EXPECT_EQ(conf().Geral.FormaEmissao, TFiscTipoEmissao::teNormal);
     EXPECT_TRUE(operador.mensagens.isEmpty());
 }
@@ -121,7 +122,7 @@ TEST_F(CargaParametrosTest, EmpresaSemParametrosDeixaOMotorComoEstava)
     home.executa(QStringLiteral("DELETE FROM PARAMETROS_CTE WHERE COD_EMP = 1"));
     conf().WebServices.setUF(QStringLiteral("RS"));
     contexto().vPastaCTeAutorizadas = QStringLiteral("anterior");
-    dm->CarregaParametros(false);
+    cte::ComponentesCTe::de(*dm).CarregaParametros(false);
     ASSERT_EQ(operador.mensagens.size(), 1);
     EXPECT_EQ(operador.mensagens[0].mensagem, QStringLiteral("Parametros não cadastrados"));
     EXPECT_EQ(operador.mensagens[0].titulo, QStringLiteral("Erro: Emissor CT-e Veltrano"));
@@ -140,7 +141,7 @@ TEST_F(CargaParametrosTest, PastaQueNaoPodeSerCriadaParaACargaENaoOResto)
     conf().WebServices.setUF(QStringLiteral("RS"));
     conf().Geral.VersaoDF = cte::TVersaoCTe::ve300;
 
-    dm->CarregaParametros(false);
+    cte::ComponentesCTe::de(*dm).CarregaParametros(false);
 
     ASSERT_EQ(operador.mensagens.size(), 1);
     EXPECT_EQ(operador.mensagens[0].mensagem, QStringLiteral("Erro ao carregar Parâmetros"));
@@ -151,43 +152,12 @@ TEST_F(CargaParametrosTest, PastaQueNaoPodeSerCriadaParaACargaENaoOResto)
     EXPECT_EQ(conf().Geral.VersaoDF, cte::TVersaoCTe::ve400) << "a versão é refeita depois da proteção";
 }
 
-TEST_F(CargaParametrosTest, ConfiguracaoDoEmail)
+TEST_F(CargaParametrosTest, PastaDoPdfPorModeloEMes)
 {
-    home.executa(
-        QStringLiteral("UPDATE PARAMETROS SET SMTP_TIPO = 3, SMTP_HOST = 'smtp.exemplo.com.br', SMTP_PORTA = 465, "
-                       "SMTP_EMAIL = 'cte@exemplo.com.br', SMTP_NOME = 'Transportes', SMTP_USUARIO = 'usuario', "
-                       "SMTP_SENHA = 'segredo', SMTP_AUT = 0, SMTP_ASSUNTO = 'CT-e', SMTP_MEN = '<p>Segue o CT-e</p>' "
-                       "WHERE COD_EMP = 1"));
-    TFiscMail& mail = dm->EnviaEmail();
-    mail.AdicionarDestinatario(QStringLiteral("antigo@exemplo.com.br"));
-    dm->ConfigurarEmail();
-    EXPECT_TRUE(mail.Mensagem.Destinatarios.isEmpty());
-    EXPECT_EQ(mail.Servidor.Host, QStringLiteral("smtp.exemplo.com.br"));
-    EXPECT_EQ(mail.Servidor.Porta, QStringLiteral("465"));
-    EXPECT_EQ(mail.Servidor.Usuario, QStringLiteral("usuario"));
-    EXPECT_EQ(mail.Servidor.Senha, QStringLiteral("segredo"));
-    EXPECT_TRUE(mail.Servidor.SSL);
-    EXPECT_TRUE(mail.Servidor.TLS);
-    EXPECT_EQ(mail.Servidor.TimeOut, 10000);
-    EXPECT_EQ(mail.Mensagem.Remetente, QStringLiteral("cte@exemplo.com.br"));
-    EXPECT_EQ(mail.Mensagem.NomeRemetente, QStringLiteral("Transportes"));
-    EXPECT_EQ(mail.Mensagem.Assunto, QStringLiteral("CT-e"));
-    EXPECT_EQ(
-        mail.Mensagem.CorpoHtml,
-        QStringLiteral("<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n<meta charset=\"UTF-8\">\r\n"
-                       "<title>E-Mail</title>\r\n</head>\r\n<body>\r\n<p>Segue o CT-e</p>\r\n</body>\r\n</html>"));
-
-    struct Caso {
-        int tipo;
-        bool ssl, tls;
-    };
-    for (const Caso& caso : {Caso{0, false, false}, Caso{1, true, false}, Caso{2, false, true}}) {
-        home.executa(QStringLiteral("UPDATE PARAMETROS SET SMTP_TIPO = :t WHERE COD_EMP = 1"),
-                     {{QStringLiteral("t"), caso.tipo}});
-        dm->ConfigurarEmail();
-        EXPECT_EQ(mail.Servidor.SSL, caso.ssl) << caso.tipo;
-        EXPECT_EQ(mail.Servidor.TLS, caso.tls) << caso.tipo;
-    }
+    cte::ComponentesCTe& componentes = cte::ComponentesCTe::de(*dm);
+    componentes.dacte().setPathPDF(QStringLiteral("/pdf"));
+    EXPECT_EQ(componentes.GetPathPDF(57, QDate(2026, 3, 14)), QStringLiteral("/pdf/CTe/202603/CTe"));
+    EXPECT_EQ(componentes.GetPathPDF(67, QDate(2026, 11, 1)), QStringLiteral("/pdf/CTeOS/202611/CTeOS"));
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#include "app/modulos/ListaModulos.h"
+
+#include "app/modulos/ModulosPendentes.h"
+#include "cte/transmissao/ui/ModuloCte.h"
+#include "email/ui/ModuloEmail.h"
+#include "registers/ui/ModuloCadastros.h"
+
+namespace tarvo::ui {
+
+void registraModulos(RegistroModulos& registro)
+{
+    registraModuloCadastros(registro);
+    registraModuloEmail(registro);
+    registraModuloCte(registro);
+    registraModulosPendentes(registro);
+}
+
+}  // namespace tarvo::ui

@@ -1,0 +1,44 @@
+#include "app/modulos/ModulosPendentes.h"
+
+#include "shell/DM.h"
+#include "shell/InicioAplicacao.h"
+#include "shell/Interacao.h"
+#include "shell/principal/ModulosHabilitados.h"
+#include "shell/principal/menu/RegistroModulos.h"
+
+namespace tarvo::ui {
+
+void registraModulosPendentes(RegistroModulos& r)
+{
+    Interacao& interacao = r.dm().interacao();
+    const auto pendente = [&r, &interacao](const char* comando, const char* janela) {
+        r.liga(QString::fromLatin1(comando), [&interacao, janela] {
+            interacao.ExibeMensagem(QStringLiteral("A janela \"%1\" ainda não está disponível nesta versão.")
+                                        .arg(QString::fromUtf8(janela)),
+                                    tituloAplicacao(), QStringLiteral("INFO"));
+        });
+    };
+    pendente("acaoRotas", "Cadastro de Siglas");
+    pendente("acaoSiglas", "Criar Rotas");
+    pendente("acaoCTeOS", "Emissão de CT-e OS");
+    r.habilitaPor(QStringLiteral("acaoCTeOS"), &ModulosHabilitados::cteos);
+    pendente("acaoMDFe", "Emissão de MDF-e");
+    r.habilitaPor(QStringLiteral("acaoMDFe"), &ModulosHabilitados::mdfe);
+    pendente("acaoViagem", "Controle de Viagem");
+    pendente("itemBackupBanco", "Backup/Restauração Banco");
+    pendente("itemBackupXml", "Backup XML");
+    pendente("itemIntegracao", "Integração Contábil");
+    pendente("itemStatusCte", "Status CT-e por Período");
+    pendente("itemStatusMdfe", "Status MDF-e por Período");
+    pendente("itemStatusCteOs", "Status CTe-OS por Período");
+    pendente("itemRelViagem", "Relatório de Viagem");
+    pendente("itemSped", "Geração de SPED");
+    r.defineBackupAoSair([&interacao] {
+        interacao.ExibeMensagem(
+            QStringLiteral("O backup ainda não está disponível nesta versão: o sistema será fechado sem backup."),
+            tituloAplicacao(), QStringLiteral("INFO"));
+        return true;
+    });
+}
+
+}  // namespace tarvo::ui
