@@ -5,7 +5,7 @@ import zlib
 
 from lxml import etree
 
-from . import assinatura, chave as chaves
+from . import assinatura, chave as chaves, regras_mdfe
 from .contexto import agora, no_futuro
 from .estado import CANCELADO
 from .soap import le_xml
@@ -57,6 +57,8 @@ class Recepcao(Tratador):
             raise Rejeicao(247)
         if no_futuro(ide["dhEmi"]):
             raise Rejeicao(212)
+        if self.familia.nome == "mdfe":
+            regras_mdfe.verifica(self, raiz, inf, ide, resultado.certificado)
         veiculo = self._veiculo(inf, ide)
         with self.ctx.estado.trava:
             self._verifica_duplicidade(chaves.Chave(chave), ide["tpAmb"])
