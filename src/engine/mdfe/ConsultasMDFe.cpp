@@ -1,5 +1,6 @@
 #include "engine/comum/DocumentoFiscal.h"
 #include "engine/mdfe/EscritorMDFe.h"
+#include "engine/mdfe/LeitorMDFe.h"
 #include "engine/mdfe/ServicosMDFe.h"
 #include "engine/webservices/LeituraXml.h"
 #include "engine/xml/DocumentoXml.h"
@@ -145,15 +146,7 @@ bool TMDFeConsulta::TratarResposta()
     QString protXml;
     if (xmlNodePtr prot = xml::Filho(raiz, "protMDFe")) {
         protXml = xml::SerializaComNamespaces(prot);
-        xmlNodePtr inf = xml::Filho(prot, "infProt");
-        protMDFe.tpAmb = webservices::AmbienteFilho(inf);
-        protMDFe.verAplic = TextoFilho(inf, "verAplic");
-        protMDFe.chMDFe = TextoFilho(inf, "chMDFe");
-        protMDFe.dhRecbto = DataHoraFilho(inf, "dhRecbto");
-        protMDFe.nProt = TextoFilho(inf, "nProt");
-        protMDFe.digVal = TextoFilho(inf, "digVal");
-        protMDFe.cStat = InteiroFilho(inf, "cStat");
-        protMDFe.xMotivo = TextoFilho(inf, "xMotivo");
+        protMDFe = LeProtocoloMDFe(protXml);
         Protocolo = protMDFe.nProt;
     }
     for (xmlNodePtr no : xml::Filhos(raiz, "procEventoMDFe")) {

@@ -149,6 +149,16 @@ void LerXmlMDFe(const QByteArray& xml, TMDFe& mdfe)
     lerProtocolo(doc.raiz(), mdfe.procMDFe);
 }
 
+TprocMDFe LeProtocoloMDFe(const QString& protMDFe)
+{
+    TprocMDFe p;
+    xml::DocumentoXml doc;
+    QString erro;
+    if (doc.Carregar(protMDFe.toUtf8(), erro))
+        lerProtocolo(doc.raiz(), p);
+    return p;
+}
+
 QStringList SeparaManifestos(const QString& xml)
 {
     QString texto = xml;

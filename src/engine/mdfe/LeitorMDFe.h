@@ -13,6 +13,9 @@ namespace tarvo::mdfe {
 // not XML or holds no MDF-e.
 void LerXmlMDFe(const QByteArray& xml, TMDFe& mdfe);
 
+// The fields of a protMDFe element's infProt (empty when the text holds none).
+TprocMDFe LeProtocoloMDFe(const QString& protMDFe);
+
 // Cuts a text holding one or more MDF-e (bare or processed) into one text per manifest;
 // the XML declaration and line breaks are dropped.
 QStringList SeparaManifestos(const QString& xml);

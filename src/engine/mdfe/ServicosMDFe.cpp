@@ -123,15 +123,12 @@ TManifesto* TFiscMDFeServicos::DocumentoDaChave(const QString& chave)
 
 void TFiscMDFeServicos::AplicarProtocolo(TManifesto& m, const QString& protMDFe, const QString& versao)
 {
-    TMDFe lido;
-    LerXmlMDFe((QStringLiteral("<MDFe><infMDFe/>") + webservices::SemDeclaracao(protMDFe) + QStringLiteral("</MDFe>"))
-                   .toUtf8(),
-               lido);
-    if (Fisc.Configuracoes.Geral.ValidarDigest && !lido.procMDFe.digVal.isEmpty() &&
-        lido.procMDFe.digVal != m.MDFe.signature.DigestValue)
+    const TprocMDFe protocolo = LeProtocoloMDFe(protMDFe);
+    if (Fisc.Configuracoes.Geral.ValidarDigest && !protocolo.digVal.isEmpty() &&
+        protocolo.digVal != m.MDFe.signature.DigestValue)
         throw EFiscMDFeException(QStringLiteral("DigestValue do documento ") + m.NumID() +
                                  QStringLiteral(" não confere."));
-    m.MDFe.procMDFe = lido.procMDFe;
+    m.MDFe.procMDFe = protocolo;
     const QString assinado =
         webservices::CortaElemento(m.Assinado() ? m.XMLAssinado() : m.XMLOriginal(), QStringLiteral("MDFe"));
     m.setXMLOriginal(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><mdfeProc xmlns=\"") + kNamespaceMDFe +

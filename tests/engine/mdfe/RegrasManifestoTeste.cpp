@@ -133,7 +133,7 @@ TEST(CodigoNumerico, GeradoValidoEMantido)
     EXPECT_EQ(m.MDFe.infMDFe.Id, QStringLiteral("MDFe") + chave);
 }
 
-TEST(Processado, EscritoDentroDeMdfeProcEValido)
+TEST(Processado, EscritoDentroDeMdfeProcValidoERelidoComOutros)
 {
     QTemporaryDir home;
     TFiscMDFe fisc(home.path());
@@ -161,6 +161,18 @@ TEST(Processado, EscritoDentroDeMdfeProcEValido)
     relido.LerXML(xml);
     EXPECT_EQ(relido.MDFe.procMDFe.nProt, QStringLiteral("135260000000001"));
     EXPECT_EQ(relido.GerarXML(), xml);
+
+    // A text with a processed manifest followed by a bare one loads both, in order.
+    TManifesto& outro = fisc.Manifestos.Add();
+    teste::PreencheMDFeRodoviario(outro.MDFe);
+    outro.MDFe.ide.nMDF = 99;
+    const QString ambos = xml + outro.XMLAssinado();
+    fisc.Manifestos.Clear();
+    ASSERT_TRUE(fisc.Manifestos.LoadFromString(ambos));
+    ASSERT_EQ(fisc.Manifestos.Count(), 2);
+    EXPECT_EQ(fisc.Manifestos.Items(0).MDFe.procMDFe.cStat, 100);
+    EXPECT_EQ(fisc.Manifestos.Items(1).MDFe.ide.nMDF, 99);
+    EXPECT_TRUE(fisc.Manifestos.Items(1).MDFe.procMDFe.nProt.isEmpty());
 }
 
 // The contingency QR code carries the key signed with the company's certificate: openssl

@@ -1,0 +1,62 @@
+#include "ManifestosExemplo.h"
+
+#include "engine/mdfe/EscritorMDFe.h"
+#include "engine/webservices/LeituraXml.h"
+#include "engine/webservices/TDFeWebService.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+using namespace tarvo;
+using namespace tarvo::mdfe;
+
+namespace {
+
+// The manifest of a carrier with `quantidade` CT-e keys in one unloading municipality, signed
+// with the company's test certificate.
+class Manifesto {
+public:
+    explicit Manifesto(int quantidade)
+    {
+        teste::ConfiguraComponenteMDFe(fisc);
+        teste::PreencheMDFeRodoviario(m.MDFe);
+        QList<TDocTransportado>& ctes = m.MDFe.infDoc.infMunDescarga[0].infCTe;
+        ctes.clear();
+        for (int i = 1; i <= quantidade; ++i)
+            ctes.append({teste::ChaveDocumento(57, i), {}, false, {}, {}});
+        m.MDFe.tot.qCTe = quantidade;
+        m.Assinar();
+        m.Validar();  // compiles the schemas
+    }
+    QTemporaryDir home;
+    TFiscMDFe fisc{home.path()};
+    TManifesto& m = fisc.Manifestos.Add();
+};
+
+// Generate + sign + validate; counters: the reception message (gzip + Base64) in characters
+// and its share of the 2,097,152-character limit.
+void GerarAssinarValidar(benchmark::State& estado)
+{
+    Manifesto d(int(estado.range(0)));
+    for (auto _ : estado) {
+        d.m.Assinar();
+        d.m.Validar();
+    }
+    const QString documento = webservices::CortaElemento(d.m.XMLAssinado(), QStringLiteral("MDFe"));
+    const qsizetype mensagem = webservices::CompactaGZip(documento.toUtf8()).toBase64().size();
+    estado.counters["xml_caracteres"] = double(documento.size());
+    estado.counters["mensagem_caracteres"] = double(mensagem);
+    estado.counters["fracao_do_limite"] = double(mensagem) / 2097152.0;
+}
+
+}  // namespace
+
+BENCHMARK(GerarAssinarValidar)
+    ->Arg(1)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_MAIN();
