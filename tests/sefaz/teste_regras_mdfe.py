@@ -1,7 +1,9 @@
-"""Rules of the MDF-e reception after the schema: road modal, insurance, payment, load group and the
-contingency QR code."""
+"""Rules of the MDF-e reception after the schema: road modal, insurance, payment, load group, the
+contingency QR code and the manifests left open too long."""
 import base64
+import datetime
 import os
+import sqlite3
 
 from cryptography.hazmat.primitives import hashes, serialization
 from cryptography.hazmat.primitives.asymmetric import padding
@@ -87,3 +89,26 @@ class TesteRegrasMDFe(CasoSimulador):
                          "mdfe")
         self.assertCStat(self.envia(tpEmis="2", depois=qr_com(lambda chave: "&sign=nao-e-base64")), 482, "mdfe")
         self.assertCStat(self.envia(tpEmis="2", depois=qr_com(lambda chave: "&sign=" + sign(chave))), 100, "mdfe")
+
+
+class TesteManifestosAntigosAbertos(CasoSimulador):
+    """A simulator of its own: the aged manifests block the issuer for the rest of the class."""
+
+    def envelhece(self, chave, dias):
+        antes = (datetime.datetime.now(mensagens.BRASILIA) - datetime.timedelta(days=dias))
+        with sqlite3.connect(os.path.join(self.sim.pasta, "estado.sqlite3")) as banco:
+            banco.execute("UPDATE documentos SET dhRecbto = ? WHERE chave = ?",
+                          (antes.strftime("%Y-%m-%dT%H:%M:%S-03:00"), chave))
+
+    def test_placa_aberta_ha_mais_de_5_dias_e_emitente_ha_mais_de_30(self):
+        retorno, chave, _ = self.envia_documento("mdfe", placa="VEL1234")
+        self.assertCStat(retorno, 100, "mdfe")
+        self.envelhece(chave, 6)
+        retorno, _, _ = self.envia_documento("mdfe", placa="VEL1234")
+        self.assertCStat(retorno, 462, "mdfe")
+        self.assertIn(f"[chMDFe: {chave}]", self.campo(retorno, "x:xMotivo", "mdfe"))
+        retorno, _, _ = self.envia_documento("mdfe")
+        self.assertCStat(retorno, 100, "mdfe")
+        self.envelhece(chave, 31)
+        retorno, _, _ = self.envia_documento("mdfe")
+        self.assertCStat(retorno, 686, "mdfe")
