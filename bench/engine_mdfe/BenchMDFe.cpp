@@ -1,17 +1,27 @@
 #include "ManifestosExemplo.h"
 
-#include "engine/mdfe/EscritorMDFe.h"
+#include "engine/comum/DocumentoFiscal.h"
 #include "engine/webservices/LeituraXml.h"
 #include "engine/webservices/TDFeWebService.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 using namespace tarvo;
 using namespace tarvo::mdfe;
 
 namespace {
+
+// A CT-e key with a random numeric code, as real keys have (sequential keys would compress far
+// better than real ones).
+QString chaveCTe(int numero, QRandomGenerator& aleatorio)
+{
+    const QString base = teste::ChaveDocumento(57, numero).left(35) +
+                         QStringLiteral("%1").arg(aleatorio.bounded(99999999), 8, 10, QChar(u'0'));
+    return base + QString::number(documento::DigitoChaveAcesso(base));
+}
 
 // The manifest of a carrier with `quantidade` CT-e keys in one unloading municipality, signed
 // with the company's test certificate.
@@ -23,8 +33,9 @@ public:
         teste::PreencheMDFeRodoviario(m.MDFe);
         QList<TDocTransportado>& ctes = m.MDFe.infDoc.infMunDescarga[0].infCTe;
         ctes.clear();
+        QRandomGenerator aleatorio(58);
         for (int i = 1; i <= quantidade; ++i)
-            ctes.append({teste::ChaveDocumento(57, i), {}, false, {}, {}});
+            ctes.append({chaveCTe(i, aleatorio), {}, false, {}, {}});
         m.MDFe.tot.qCTe = quantidade;
         m.Assinar();
         m.Validar();  // compiles the schemas
