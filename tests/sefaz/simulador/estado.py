@@ -72,6 +72,13 @@ class Estado:
             " AND v.ufFim = ? AND d.tpAmb = ? AND d.situacao = ?", *veiculo, tpAmb, AUTORIZADO)
         return linhas[0] if linhas else None
 
+    def manifestos_abertos(self, placa, emitente, tpAmb):
+        """Open manifests of the plate or of the issuer (with their plate), oldest first."""
+        return self._consulta(
+            "SELECT d.*, v.placa FROM documentos d LEFT JOIN veiculos v ON v.chave = d.chave"
+            " WHERE d.familia = 'mdfe' AND d.tpAmb = ? AND d.situacao = ? AND (v.placa = ? OR d.emitente = ?)"
+            " ORDER BY d.dhRecbto", tpAmb, AUTORIZADO, placa, emitente)
+
     def evento(self, chave, tpEvento, nSeq):
         linhas = self._consulta("SELECT * FROM eventos WHERE chave = ? AND tpEvento = ? AND nSeq = ?",
                                 chave, tpEvento, nSeq)

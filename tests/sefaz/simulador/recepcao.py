@@ -1,17 +1,20 @@
 """Synchronous reception of one CT-e, CT-e OS or MDF-e (gzip + Base64 in the data element)."""
 import base64
+import datetime
 import re
 import zlib
 
 from lxml import etree
 
-from . import assinatura, chave as chaves
-from .contexto import agora, no_futuro
+from . import assinatura, chave as chaves, regras_mdfe
+from .contexto import agora, instante, no_futuro
 from .estado import CANCELADO
 from .soap import le_xml
 from .tratador import Rejeicao, Tratador
 
 AUTORIZADO = 100
+LIMITE_ABERTO_EMITENTE = datetime.timedelta(days=30)
+LIMITE_ABERTO_PLACA = datetime.timedelta(days=5)
 # a document expands some ten times at most; more than this is not a document
 LIMITE_DESCOMPACTADO = 32 * 1024 * 1024
 MODAIS = {
@@ -57,11 +60,13 @@ class Recepcao(Tratador):
             raise Rejeicao(247)
         if no_futuro(ide["dhEmi"]):
             raise Rejeicao(212)
+        if self.familia.nome == "mdfe":
+            regras_mdfe.verifica(self, raiz, inf, ide, resultado.certificado)
         veiculo = self._veiculo(inf, ide)
         with self.ctx.estado.trava:
             self._verifica_duplicidade(chaves.Chave(chave), ide["tpAmb"])
             if veiculo:
-                self._verifica_manifesto_aberto(veiculo, ide["tpAmb"])
+                self._verifica_manifesto_aberto(veiculo, chaves.Chave(chave).emitente, ide["tpAmb"])
             return self._autoriza(chaves.Chave(chave), ide["tpAmb"], resultado.digest, veiculo)
 
     def _documento_recebido(self):
@@ -147,7 +152,16 @@ class Recepcao(Tratador):
             return None
         return placa, ide["tpEmit"], ide["UFFim"]
 
-    def _verifica_manifesto_aberto(self, veiculo, tpAmb):
+    def _verifica_manifesto_aberto(self, veiculo, emitente, tpAmb):
+        """686 an issuer's manifest open for more than 30 days, 462 the plate's for more than 5 days,
+        611 the plate's with the same issuer type and unloading UF."""
+        agora_ = instante(agora())
+        for aberto in self.ctx.estado.manifestos_abertos(veiculo[0], emitente, tpAmb):
+            idade = agora_ - instante(aberto["dhRecbto"])
+            if aberto["emitente"] == emitente and idade > LIMITE_ABERTO_EMITENTE:
+                raise Rejeicao(686, chave=aberto["chave"], nProt=aberto["nProt"])
+            if aberto["placa"] == veiculo[0] and idade > LIMITE_ABERTO_PLACA:
+                raise Rejeicao(462, chave=aberto["chave"], nProt=aberto["nProt"])
         aberto = self.ctx.estado.manifesto_aberto(veiculo, tpAmb)
         if aberto is not None:
             raise Rejeicao(611, chave=aberto["chave"], nProt=aberto["nProt"])

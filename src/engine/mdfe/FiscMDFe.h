@@ -1,0 +1,137 @@
+#pragma once
+
+#include "engine/mdfe/ConfiguracoesMDFe.h"
+#include "engine/mdfe/TMDFe.h"
+#include "engine/seguranca/TDFeSSL.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tarvo::mdfe {
+
+// Engine failure concerning an MDF-e.
+class EFiscMDFeException : public EFiscException {
+public:
+    using EFiscException::EFiscException;
+};
+
+class TFiscMDFe;
+
+// One manifest of the collection with its XML texts and the results of the last
+// generation, validation and business-rule check.
+class TManifesto {
+public:
+    explicit TManifesto(TFiscMDFe& fisc);
+
+    TMDFe MDFe;
+    QString NomeArq;
+    QString Alertas;
+    QString ErroValidacao, ErroValidacaoCompleto, ErroRegrasdeNegocios;
+
+    const QString& XMLOriginal() const { return xmlOriginal_; }
+    // Also sets XMLAssinado when the text holds a signature, clears it otherwise.
+    void setXMLOriginal(const QString& xml);
+    // The signed XML; reading it signs the manifest when it is still empty.
+    const QString& XMLAssinado();
+    bool Assinado() const { return !xmlAssinado_.isEmpty(); }
+
+    bool Confirmado() const { return MDFe.procMDFe.cStat == 100; }
+    bool Processado() const { return Confirmado(); }
+    bool Cancelado() const { return MDFe.procMDFe.cStat == 101; }
+    int cStat() const { return MDFe.procMDFe.cStat; }
+    QString Msg() const { return MDFe.procMDFe.xMotivo; }
+    // The 44 characters of the key in infMDFe.Id.
+    QString NumID() const;
+
+    // Refuses first what the layout cannot carry (see ProblemasDoManifesto) and a CNPJ with
+    // letters while the installed schemas do not accept one.
+    QString GerarXML();
+    // Generates, signs (the component's signer), reads the signature back, adds the QR code
+    // and generates again.
+    void Assinar();
+    // Modal block, then the whole manifest, against the official schemas.
+    void Validar();
+    bool ValidarRegrasdeNegocios();
+    bool VerificarAssinatura(QString& erro);
+    bool GravarXML(const QString& nomeArquivo = {}, const QString& pasta = {});
+    void LerXML(const QString& xml);
+    // key + "-mdfe.xml"; raises "ID Inválido. Impossível Salvar XML" without a key.
+    QString CalcularNomeArquivo() const;
+    // Contingency: true when the manifest was issued offline more than 168 hours ago
+    // (the authority no longer accepts it).
+    bool ForaDoPrazoContingencia(const QDateTime& agora) const;
+
+private:
+    QString XmlParaValidar();
+    TFiscMDFe& fisc_;
+    QString xmlOriginal_, xmlAssinado_;
+};
+
+// The manifests of the component, operated in index order.
+class TManifestos {
+public:
+    explicit TManifestos(TFiscMDFe* owner);
+
+    TManifesto& Add();
+    void Clear() { itens_.clear(); }
+    int Count() const { return int(itens_.size()); }
+    TManifesto& Items(int indice) { return *itens_.at(std::size_t(indice)); }
+    TManifesto& operator[](int indice) { return Items(indice); }
+
+    void GerarMDFe();
+    void Assinar();
+    void Validar();
+    bool VerificarAssinatura(QString& erros);
+    bool ValidarRegrasdeNegocios(QString& erros);
+    bool LoadFromFile(const QString& caminho, bool gerarMDFe = false);
+    bool LoadFromString(const QString& xml, bool gerarMDFe = false);
+    bool GravarXML(const QString& caminhoArquivo = {});
+
+private:
+    TFiscMDFe* fisc_;
+    std::vector<std::unique_ptr<TManifesto>> itens_;
+};
+
+// The MDF-e component: configuration, manifests, its security object and the hooks through
+// which signing and the QR code are done (by default with SSL).
+class TFiscMDFe {
+public:
+    // pastaBase: the application's folder (default of every path setting).
+    explicit TFiscMDFe(const QString& pastaBase);
+    TFiscMDFe(const TFiscMDFe&) = delete;
+    TFiscMDFe& operator=(const TFiscMDFe&) = delete;
+
+    TConfiguracoesMDFe Configuracoes;
+    TDFeSSL SSL;
+    TManifestos Manifestos;
+
+    // Signs a document: (XML, document element, signed element) -> signed XML.
+    std::function<QString(const QString&, const QString&, const QString&)> Assinador;
+    // Checks the signature of a manifest's XML; false with the reason.
+    std::function<bool(const QString&, QString&)> VerificadorAssinatura;
+    // Before signing: by default the certificate's company root against the issuer's.
+    std::function<void(const TMDFe&)> AntesDeAssinar;
+    // The QR-code text of a signed manifest; by default built from UrlQRCode.
+    std::function<QString(const TMDFe&)> GeradorQRCode;
+    // The "URL-QRCode" entry of the service table for a UF code and environment.
+    std::function<QString(int, TFiscTipoAmbiente)> UrlQRCode;
+    // Base64 of the RSA-SHA1 signature of a text with the certificate (the QR code's sign).
+    std::function<QString(const QString&)> AssinaTexto;
+
+    // Log of the component: an error while saving arrives as "ERRO: " + message;
+    // setting `tratado` keeps it from being raised (the save then returns false).
+    std::function<void(const QString& mensagem, bool& tratado)> OnGerarLog;
+
+    // Saves an XML file under the configured folders (see tarvo::Gravar).
+    bool Gravar(const QString& nomeArquivo, const QString& conteudo, const QString& pasta = {}) const;
+};
+
+// The QR-code text of a manifest: url + "?" (when it has none) + "chMDFe=" + key + "&tpAmb=" +
+// environment; in contingency also "&sign=" and the Base64 RSA-SHA1 signature of the key.
+QString MontaQRCodeMDFe(const QString& url, const QString& chave, TFiscTipoAmbiente ambiente, TFiscTipoEmissao tpEmis,
+                        const std::function<QString(const QString&)>& assinaChave);
+
+}  // namespace tarvo::mdfe
