@@ -123,20 +123,6 @@ bool selecionaEmpresa(TDM& dm, int codigo)
 
 }  // namespace
 
-bool ehComandoCte(int argc, char* argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argumento(argv[i]);
-        if (argumento == "--home") {
-            ++i;
-            continue;
-        }
-        if (!argumento.startsWith('-'))
-            return argumento == "cte";
-    }
-    return false;
-}
-
 int executaComandoCte(int argc, char* argv[])
 {
     // The DACTE's PDF needs fonts, and so a GUI application, with or without a screen.

@@ -2,9 +2,6 @@
 
 namespace tarvo {
 
-// Whether the command line asks for "cte" (after an optional "--home DIR").
-bool ehComandoCte(int argc, char* argv[]);
-
 // "tarvo [--home DIR] cte <acao> --empresa N [--cod N] [--sim|--nao] [--arquivo F]": one CT-e
 // workflow of a company without windows. Every message the workflow shows is printed; its
 // questions take the answer of --sim or --nao (no when neither); a file it asks for is --arquivo.

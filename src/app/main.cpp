@@ -1,3 +1,4 @@
+#include "ComandoComBanco.h"
 #include "ComandoCte.h"
 #include "ComandoInit.h"
 #include "app/modulos/ListaModulos.h"
@@ -69,7 +70,7 @@ int executaJanelas(const QString& pasta, TListaMultiThread& trabalhadores)
 
 int main(int argc, char* argv[])
 {
-    if (ehComandoCte(argc, argv))
+    if (ehComando(argc, argv, "cte"))
         return executaComandoCte(argc, argv);
     QString pasta;
     {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+
+class QTextStream;
+
+namespace tarvo {
+
+class TDM;
+
+// A command of the program that works on the home's database without windows: it gets the
+// words after its name, the open data module and where to print, and returns the exit code.
+using ComandoComBanco =
+    std::function<int(const QStringList& argumentos, TDM& dm, QTextStream& saida, QTextStream& erros)>;
+
+// Whether the command line asks for `comando` (after an optional "--home DIR").
+bool ehComando(int argc, char* argv[], const char* comando);
+
+// Opens the home of "--home DIR" (or the default one) and its database and runs `executa`
+// with the words after the command's name. The data module's own messages are printed one per
+// line. 1 when the database cannot be opened.
+int executaComandoComBanco(int argc, char* argv[], const ComandoComBanco& executa);
+
+}  // namespace tarvo
