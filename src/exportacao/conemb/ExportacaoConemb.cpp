@@ -2,6 +2,7 @@
 
 #include "comum/Caminhos.h"
 #include "db/Consulta.h"
+#include "db/ErroBanco.h"
 #include "db/Transacao.h"
 #include "exportacao/conemb/ArquivoConemb.h"
 #include "exportacao/conemb/LeituraConemb.h"
@@ -31,6 +32,19 @@ QVariantMap parametrosFiltro(const FiltroConemb& filtro)
             {QStringLiteral("STATUS"), QStringLiteral("S")}};
 }
 
+// Runs a step that reads the database; a failure of the database is shown and gives `falha`.
+template <typename Passo, typename Resultado>
+Resultado lendoBanco(Interacao& interacao, Passo&& passo, Resultado falha)
+{
+    try {
+        return passo();
+    } catch (const db::ErroBanco& e) {
+        interacao.ExibeMensagem(QStringLiteral("Não foi possível ler os CT-e do arquivo CONEMB: ") + e.mensagem(),
+                                kTitulo, QStringLiteral("ERRO"), e.detalheServidor());
+        return falha;
+    }
+}
+
 QString anoMes(const QDate& data)
 {
     return data.toString(QStringLiteral("yyyyMM"));
@@ -54,6 +68,12 @@ void ExportacaoConemb::erro(const QString& mensagem)
 }
 
 bool ExportacaoConemb::GeraConembCte(int cod, bool relatar, const QString& arquivo)
+{
+    return lendoBanco(
+        m_interacao, [&] { return geraCte(cod, relatar, arquivo); }, false);
+}
+
+bool ExportacaoConemb::geraCte(int cod, bool relatar, const QString& arquivo)
 {
     const QList<CteConemb> ctes =
         leCtesConemb(m_dm.Conec(), m_codEmpresa, QStringLiteral("C.COD = :cod"), {{QStringLiteral("cod"), cod}});
@@ -87,6 +107,12 @@ bool ExportacaoConemb::GeraConembCte(int cod, bool relatar, const QString& arqui
 
 bool ExportacaoConemb::GeraConembAutomatico(int cod)
 {
+    return lendoBanco(
+        m_interacao, [&] { return automatico(cod); }, false);
+}
+
+bool ExportacaoConemb::automatico(int cod)
+{
     const QVariant pede = db::valorUnico(
         m_dm.Conec(),
         QStringLiteral("SELECT T.GERACONEMB FROM CTE C JOIN CLIENTE T ON T.COD_CLI = CASE C.COM_TOMADOR "
@@ -99,7 +125,32 @@ bool ExportacaoConemb::GeraConembAutomatico(int cod)
     return GeraConembCte(cod, false);
 }
 
+QList<ClienteConemb> ExportacaoConemb::Remetentes()
+{
+    return lendoBanco(m_interacao, [&] { return remetentes(); }, QList<ClienteConemb>());
+}
+
+QList<ClienteConemb> ExportacaoConemb::remetentes()
+{
+    QList<ClienteConemb> clientes;
+    db::Transacao transacao(m_dm.Conec(), db::Transacao::Modo::SomenteLeitura);
+    transacao.inicia();
+    db::Consulta consulta(transacao);
+    consulta.prepara(QStringLiteral("SELECT COD_CLI, NOME_CLI FROM CLIENTE ORDER BY NOME_CLI"));
+    consulta.executa();
+    while (consulta.proximo())
+        clientes.append(
+            {consulta.valor(QStringLiteral("COD_CLI")).toInt(), consulta.valor(QStringLiteral("NOME_CLI")).toString()});
+    return clientes;
+}
+
 QList<CteSelecionavel> ExportacaoConemb::Filtra(const FiltroConemb& filtro)
+{
+    return lendoBanco(
+        m_interacao, [&] { return filtra(filtro); }, QList<CteSelecionavel>());
+}
+
+QList<CteSelecionavel> ExportacaoConemb::filtra(const FiltroConemb& filtro)
 {
     QList<CteSelecionavel> linhas;
     db::Transacao transacao(m_dm.Conec(), db::Transacao::Modo::SomenteLeitura);
@@ -122,6 +173,12 @@ QList<CteSelecionavel> ExportacaoConemb::Filtra(const FiltroConemb& filtro)
 }
 
 bool ExportacaoConemb::GeraConembSelecao(const FiltroConemb& filtro, const QSet<int>* marcados, const QString& arquivo)
+{
+    return lendoBanco(
+        m_interacao, [&] { return geraSelecao(filtro, marcados, arquivo); }, false);
+}
+
+bool ExportacaoConemb::geraSelecao(const FiltroConemb& filtro, const QSet<int>* marcados, const QString& arquivo)
 {
     QList<CteConemb> ctes = leCtesConemb(m_dm.Conec(), m_codEmpresa, kCondicaoFiltro, parametrosFiltro(filtro));
     if (marcados)

@@ -34,6 +34,12 @@ struct CteSelecionavel {
     QString nomeRemetente;
 };
 
+// A client the dialog offers as sender.
+struct ClienteConemb {
+    int cod = 0;
+    QString nome;
+};
+
 // The CONEMB files of a company's CT-es, below "EDI/<yyyymm>" of the application home: one CT-e
 // ("CONHECTOS<chave>.TXT", never replaced) or the CT-es of a sender in a period (one
 // "CONEMB_CONHECTOS <yyyymm>.TXT" per month, replaced). Nothing is written when any CT-e does not
@@ -50,6 +56,9 @@ public:
     // (GERACONEMB = 'S'), without the message of success. True when nothing failed.
     bool GeraConembAutomatico(int cod);
 
+    // Every client, by name: the senders the dialog offers.
+    QList<ClienteConemb> Remetentes();
+
     // The CT-es the dialog lists, in number order.
     QList<CteSelecionavel> Filtra(const FiltroConemb& filtro);
 
@@ -65,6 +74,11 @@ public:
     std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };
 
 private:
+    bool geraCte(int cod, bool relatar, const QString& arquivo);
+    bool automatico(int cod);
+    QList<CteSelecionavel> filtra(const FiltroConemb& filtro);
+    QList<ClienteConemb> remetentes();
+    bool geraSelecao(const FiltroConemb& filtro, const QSet<int>* marcados, const QString& arquivo);
     bool gravaArquivo(const QString& caminho, const QByteArray& conteudo);
     void informaPasta(const QString& pasta);
     void erro(const QString& mensagem);
