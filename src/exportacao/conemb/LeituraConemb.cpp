@@ -68,13 +68,11 @@ QList<CteConemb> leCtesConemb(db::Conexao& conexao, int codEmpresa, const QStrin
                  "R.NOME_CLI NOME_REMETENTE, R.COD_CLI REM_COD, R.CNPJ_CLI REM_CNPJ, "
                  "D.NOME_CLI NOME_DESTINATARIO, D.COD_CLI DEST_COD, D.CNPJ_CLI DEST_CNPJ, D.ESTRES_CLI DEST_UF, "
                  "(SELECT SUM(G.QUANTIDADE) FROM CTE_CARGA G WHERE G.COD_EMP = C.COD_EMP AND G.COD_CTE = C.COD) PESO, "
-                 "(SELECT FIRST 1 V.PLACA FROM CTE_VEICULOS CV JOIN VEICULOS V ON V.COD = CV.COD_VEICULO AND "
-                 "V.COD_EMP = CV.COD_EMP WHERE CV.COD_EMP = C.COD_EMP AND CV.COD_CTE = C.COD ORDER BY CV.ORDEM) "
-                 "PLACA, "
-                 "(SELECT FIRST 1 COALESCE(V.TIPO_CARROCERIA, 0) FROM CTE_VEICULOS CV JOIN VEICULOS V ON V.COD = "
-                 "CV.COD_VEICULO AND V.COD_EMP = CV.COD_EMP WHERE CV.COD_EMP = C.COD_EMP AND CV.COD_CTE = C.COD "
-                 "ORDER BY CV.ORDEM) CARROCERIA "
+                 "V.PLACA, COALESCE(V.TIPO_CARROCERIA, 0) CARROCERIA, CV.COD_VEICULO "
                  "FROM CTE C LEFT JOIN CLIENTE R ON R.COD_CLI = C.COD_REMETENTE "
+                 "LEFT JOIN CTE_VEICULOS CV ON CV.COD_EMP = C.COD_EMP AND CV.COD_CTE = C.COD AND CV.ORDEM = "
+                 "(SELECT MIN(P.ORDEM) FROM CTE_VEICULOS P WHERE P.COD_EMP = C.COD_EMP AND P.COD_CTE = C.COD) "
+                 "LEFT JOIN VEICULOS V ON V.COD = CV.COD_VEICULO AND V.COD_EMP = CV.COD_EMP "
                  "LEFT JOIN CLIENTE D ON D.COD_CLI = C.COD_DESTINATARIO "
                  "WHERE C.COD_EMP = :cod_emp AND (%1) ORDER BY C.NUMERO, C.COD")
                  .arg(condicao),
@@ -102,8 +100,9 @@ QList<CteConemb> leCtesConemb(db::Conexao& conexao, int codEmpresa, const QStrin
             cte.destinatario.uf = textoDe(consulta, "DEST_UF");
             cte.peso = numeroDe(consulta, "PESO");
             cte.placa = textoDe(consulta, "PLACA");
-            const QVariant carroceria = consulta.valor(QStringLiteral("CARROCERIA"));
-            cte.tipoCarroceria = carroceria.isValid() ? carroceria.toInt() : -1;
+            cte.tipoCarroceria = consulta.valor(QStringLiteral("COD_VEICULO")).isValid()
+                                     ? consulta.valor(QStringLiteral("CARROCERIA")).toInt()
+                                     : -1;
             posicao.insert(cte.cod, ctes.size());
             ctes.append(cte);
         }
