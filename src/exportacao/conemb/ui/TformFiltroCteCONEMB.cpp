@@ -84,6 +84,7 @@ TformFiltroCteCONEMB::TformFiltroCteCONEMB(TDM& dm, Interacao& interacao, int co
     m_vazio->setAlignment(Qt::AlignCenter);
     m_contagem = new QLabel(this);
     m_contagem->setObjectName(QStringLiteral("lblContagem"));
+    m_contagem->setMinimumWidth(160);
 
     auto* gerar = new QPushButton(QStringLiteral("Gerar Arquivo CONEMB"), this);
     gerar->setObjectName(QStringLiteral("btnGerar"));
@@ -145,6 +146,8 @@ void TformFiltroCteCONEMB::Filtrar()
         m_grade->setItem(i, 5, celula(brasil.toString(cte.valor, 'f', 2), direita));
         m_grade->setItem(i, 6, celula(cte.nomeRemetente));
     }
+    m_grade->resizeColumnsToContents();
+    m_grade->setColumnWidth(0, 28);
     m_filtrado = true;
     m_vazio->setVisible(linhas.isEmpty());
     m_contagem->setText(QStringLiteral("%1 registro(s)").arg(linhas.size()));
