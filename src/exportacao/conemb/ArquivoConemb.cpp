@@ -201,7 +201,7 @@ QByteArray registro522(const EmpresaConemb& empresa, const CteConemb& cte)
         throw ErroConemb(QStringLiteral("Conhecimentos Embarcados, Notas Fiscal(is) não Informada(s)...\r"
                                         "Esta Informação é Obrigatória !!\n%1.")
                              .arg(identificacao(cte)));
-    if (documento::LimpaDocumento(cte.chave).size() != 44)
+    if (cte.chave.size() != 44 || documento::LimpaDocumento(cte.chave) != cte.chave)
         throw ErroConemb(QStringLiteral("%1 não tem chave de acesso: só um CT-e autorizado vai para o arquivo CONEMB.")
                              .arg(identificacao(cte)));
     Registro r("522", cte);

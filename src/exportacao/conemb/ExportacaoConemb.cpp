@@ -127,7 +127,8 @@ bool ExportacaoConemb::automatico(int cod)
 
 QList<ClienteConemb> ExportacaoConemb::Remetentes()
 {
-    return lendoBanco(m_interacao, [&] { return remetentes(); }, QList<ClienteConemb>());
+    return lendoBanco(
+        m_interacao, [&] { return remetentes(); }, QList<ClienteConemb>());
 }
 
 QList<ClienteConemb> ExportacaoConemb::remetentes()

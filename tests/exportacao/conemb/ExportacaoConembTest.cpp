@@ -114,6 +114,8 @@ TEST_F(ExportacaoConembTest, DadoQueNaoCabeOuFaltaParaOArquivo)
          "CT-e série 1 número 44: o Destinatário não tem CNPJ no cadastro de clientes."},
         {[](auto& c) { c.remetente.existe = false; },
          "CT-e série 1 número 44: o Remetente não tem CNPJ no cadastro de clientes."},
+        {[](auto& c) { c.chave = QStringLiteral("../../35250311222333000181570010000000441876"); },
+         "CT-e série 1 número 44 não tem chave de acesso"},
         {[](auto& c) { c.notas.clear(); },
          "Conhecimentos Embarcados, Notas Fiscal(is) não Informada(s)...\rEsta Informação é Obrigatória !!\nCT-e "
          "série 1 número 44."},

@@ -211,4 +211,10 @@ void AbreFiltroCteConemb(TDM& dm, QWidget* parent)
     janela.exec();
 }
 
+void GeraArquivoConembCte(TDM& dm, QWidget* parent, int cod)
+{
+    tarvo::ui::InteracaoJanela interacao(parent);
+    ExportacaoConemb(dm, interacao, contexto().vCodEmpresa).GeraConembCte(cod, true);
+}
+
 }  // namespace tarvo::conemb::ui

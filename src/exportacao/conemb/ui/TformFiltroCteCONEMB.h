@@ -47,7 +47,11 @@ private:
     FiltroConemb m_filtroDaLista;
 };
 
-// Opens the dialog modally over `parent` for the current company.
+// Opens the dialog modally over `parent` for the current company (the CT-e form's "CONEMB").
 void AbreFiltroCteConemb(TDM& dm, QWidget* parent);
+
+// The file of one CT-e of the current company, saying where it is (the CT-e list's
+// "Gerar Arquivo CONEMB").
+void GeraArquivoConembCte(TDM& dm, QWidget* parent, int cod);
 
 }  // namespace tarvo::conemb::ui
