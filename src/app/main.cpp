@@ -1,4 +1,5 @@
 #include "ComandoComBanco.h"
+#include "ComandoConemb.h"
 #include "ComandoCte.h"
 #include "ComandoInit.h"
 #include "app/modulos/ListaModulos.h"
@@ -72,6 +73,8 @@ int main(int argc, char* argv[])
 {
     if (ehComando(argc, argv, "cte"))
         return executaComandoCte(argc, argv);
+    if (ehComando(argc, argv, "conemb"))
+        return executaComandoComBanco(argc, argv, ExecutaComandoConemb);
     QString pasta;
     {
         // The command line and "init" need no screen.

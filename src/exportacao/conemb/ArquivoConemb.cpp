@@ -290,17 +290,14 @@ QByteArray geraArquivoConemb(const EmpresaConemb& empresa, const QList<CteConemb
             QStringLiteral("Registro de identificação do Conhecimento não informado...\r"
                            "Esta Informação é Obrigatória !!"));
     const CteConemb& primeiro = ctes.first();
-    if (primeiro.numero < 0 || primeiro.numero > 999)
-        throw ErroConemb(QStringLiteral("%1: o número %2 não cabe nas 3 posições da sequência da identificação do "
-                                        "intercâmbio (registros 000 e 520). O arquivo CONEMB não foi gerado.")
-                             .arg(identificacao(primeiro))
-                             .arg(primeiro.numero));
     if (ctes.size() > 9999)
         throw ErroConemb(QStringLiteral("%1 CT-e não cabem nas 4 posições da quantidade do registro 529. O arquivo "
                                         "CONEMB não foi gerado.")
                              .arg(ctes.size()));
     const QString ddmm = agora.date().toString(QStringLiteral("ddMM"));
-    const QString sequencia = QString::number(primeiro.numero).rightJustified(3, u'0');
+    // The interchange id is text with a suggested pattern: its sequence is the last three digits
+    // of the first CT-e's number, so a carrier past CT-e 999 still gets its files.
+    const QString sequencia = QString::number(primeiro.numero % 1000).rightJustified(3, u'0');
 
     QByteArray arquivo;
     arquivo.reserve(qsizetype(kLargura + 2) * (4 + ctes.size() * 4));

@@ -132,10 +132,12 @@ TEST_F(ExportacaoConembTest, DadoQueNaoCabeOuFaltaParaOArquivo)
         }
     }
 
-    // The header's sequence is the first CT-e's number in three digits: a larger number stops too.
+    // The header's sequence is the last three digits of the first CT-e's number.
     QList<conemb::CteConemb> ctes = lidos;
     ctes[0].numero = 1042;
-    EXPECT_THROW(conemb::geraArquivoConemb(empresa, ctes, kAgora), conemb::ErroConemb);
+    const QByteArray arquivo = conemb::geraArquivoConemb(empresa, ctes, kAgora);
+    EXPECT_EQ(arquivo.mid(83, 12),
+              QByteArray("CON50") + kAgora.date().toString(QStringLiteral("ddMM")).toLatin1() + QByteArray("042"));
 
     // The selection's file is not written (an older one stays) when one CT-e fails.
     executa(QStringLiteral("UPDATE CTE SET VALOR_PRESTACAO = 12345678901234.5 WHERE COD = 44"));

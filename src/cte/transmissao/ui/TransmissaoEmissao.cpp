@@ -8,10 +8,13 @@
 #include "cte/transmissao/ui/NaInterface.h"
 #include "cte/transmissao/ui/TfrmErrosValidacao.h"
 #include "email/EnvioEmail.h"
+#include "exportacao/conemb/ExportacaoConemb.h"
+#include "exportacao/conemb/ui/TformFiltroCteCONEMB.h"
 #include "email/ui/EnvioEmailJanelas.h"
 #include "email/ui/TfrmSendEmail.h"
 #include "engine/cte/FiscCTe.h"
 #include "db/DataSet.h"
+#include "shell/Contexto.h"
 #include "shell/DM.h"
 
 #include <QCoreApplication>
@@ -40,6 +43,14 @@ void IntegracoesJanela::EnviaEmailAutorizado(cte::Conhecimento& documento, const
         const std::unique_ptr<email::EnvioEmailExterno> externo = criaEnvioExterno(m_dm, m_janela);
         email::EnvioEmail(m_dm, *externo).EnviaCteAutorizado(destinatario, chave, arquivoXml, pastaPdf);
     });
+}
+
+void IntegracoesJanela::GeraEdiAutomatico(dfe::FamiliaDocumento familia, int cod)
+{
+    if (familia != dfe::FamiliaDocumento::CTe)
+        return;
+    naInterface(
+        [&] { conemb::ExportacaoConemb(m_dm, m_dm.interacao(), contexto().vCodEmpresa).GeraConembAutomatico(cod); });
 }
 
 void JanelasTransmissao::AbreEmail(const QString& destinatario, const QStringList& anexos)
@@ -92,6 +103,12 @@ TransmissaoEmissao::TransmissaoEmissao(TfrmEmissao& janela, TDM& dm)
     });
     connect(janela.botao(A::ConsultaWS), &QPushButton::clicked, this,
             [this] { m_executor.executa([](const cte::RecursosCte& r) { cte::AcoesCte(r).ConsultaWS(); }); });
+    connect(janela.botao(A::Conemb), &QPushButton::clicked, this,
+            [this] { conemb::ui::AbreFiltroCteConemb(m_dm, &m_janela); });
+    connect(janela.acaoGerarConemb(), &QAction::triggered, this, [this] {
+        if (const int cod = codigoAtual())
+            conemb::ui::GeraArquivoConembCte(m_dm, &m_janela, cod);
+    });
     connect(janela.botao(A::CartaCorrecao), &QPushButton::clicked, this, [this] {
         cte::AbreCartaCorrecao(m_dm, m_dm.interacao(), m_contabilidadeCarta, codigoAtual(), &m_janela);
         m_janela.cadastro().cte().atualiza();

@@ -22,12 +22,13 @@ private:
     QWidget* m_janela;
 };
 
-// The hand-offs of the windows: the authorized CT-e mailed to its payer; the accounting
-// integration and the CONEMB file are not in this program yet.
+// The hand-offs of the windows: the authorized CT-e mailed to its payer and its automatic
+// CONEMB file; the accounting integration is not in this program yet.
 class IntegracoesJanela : public cte::IntegracoesCteAusentes {
 public:
     IntegracoesJanela(TDM& dm, QWidget* janela) : m_dm(dm), m_janela(janela) {}
     void EnviaEmailAutorizado(cte::Conhecimento& documento, const QString& arquivoXml, int cod) override;
+    void GeraEdiAutomatico(dfe::FamiliaDocumento familia, int cod) override;
 
 private:
     TDM& m_dm;
