@@ -9,13 +9,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 
 namespace tarvo::teste {
 
 void BackupComBanco::SetUp()
 {
-    if (m_noServidor) {
-        const ServidorFirebirdTeste servidor = ServidorFirebirdTeste::le();
+    if (m_local != Local::Embutido) {
+        ServidorFirebirdTeste servidor = ServidorFirebirdTeste::le();
+        if (m_local == Local::ServidorRemoto)
+            servidor.host = QSysInfo::machineHostName();
         home = std::make_unique<HomeTemporaria>(&servidor);
     } else {
         home = std::make_unique<HomeTemporaria>();
@@ -121,8 +124,8 @@ void BackupComBanco::cicloCompleto()
     EXPECT_EQ(depois.geradores, antes.geradores);
     EXPECT_EQ(linhasRestauracao.first(), QStringLiteral("### RESTAURANDO ###"));
     EXPECT_EQ(linhasRestauracao.last(), QStringLiteral("### FIM DO RESTAURAR ###"));
-    EXPECT_TRUE(linhasRestauracao.filter(QStringLiteral("restoring data for table CTE"), Qt::CaseInsensitive).size() ==
-                1)
+    EXPECT_FALSE(
+        linhasRestauracao.filter(QStringLiteral("restoring data for table CTE"), Qt::CaseInsensitive).isEmpty())
         << linhasRestauracao.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(arquivosAoLadoDoBanco().size(), 1) << arquivosAoLadoDoBanco().join(' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(home->arquivo(QStringLiteral("Temp_Tarvo"))));

@@ -15,7 +15,10 @@ namespace tarvo::teste {
 // connected, the administrator (super group) logged in on company 1, and a few hundred CT-es.
 class BackupComBanco : public ::testing::Test {
 protected:
-    explicit BackupComBanco(bool noServidor = false) : m_noServidor(noServidor) {}
+    // Where the database is: embedded, on the loopback server as "localhost" (its files within
+    // reach of this workstation) or as this machine's name (its files treated as out of reach).
+    enum class Local { Embutido, Servidor, ServidorRemoto };
+    explicit BackupComBanco(Local local = Local::Embutido) : m_local(local) {}
     void SetUp() override;
 
     // A backup into the home's backup folder at `momento`; the archive's path.
@@ -41,7 +44,7 @@ protected:
     QStringList linhasRestauracao;
 
 private:
-    bool m_noServidor;
+    Local m_local;
 };
 
 }  // namespace tarvo::teste
