@@ -64,8 +64,10 @@ void Restauracao(benchmark::State& estado)
     for (auto _ : estado) {
         b.operador.respostas = {true};
         backup::RestauracaoBanco restauracao(*b.dm, [](const QString&) {});
-        if (!restauracao.RestauraArquivo(b.ultimoBackup))
-            estado.SkipWithError("restauração falhou");
+        if (!restauracao.RestauraArquivo(b.ultimoBackup)) {
+            const auto& ultima = b.operador.mensagens.last();
+            estado.SkipWithError((ultima.mensagem + QLatin1Char(' ') + ultima.detalhe).toStdString().c_str());
+        }
     }
 }
 

@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 namespace tarvo::backup {
 
@@ -83,8 +82,7 @@ QString BackupBanco::executa(const QString& pasta, const QDateTime& momento)
 
     const QString bck =
         temporarios.adiciona(combinaCaminho(pasta, QStringLiteral("TarvoBKP_") + carimbo + QStringLiteral(".bck")));
-    m_contagens.clear();
-    m_tabelaAtual.clear();
+    m_contagens = {};
     const auto linha = [this](const QString& texto) { linhaDoServico(texto); };
     const db::ParametrosConexao& parametros = m_dm.Conec().parametros();
     if (parametros.servidor.trimmed().isEmpty())
@@ -97,7 +95,7 @@ QString BackupBanco::executa(const QString& pasta, const QDateTime& momento)
     QFile::remove(contagens);
     {
         ArquivoIni ini(contagens);
-        for (auto it = m_contagens.cbegin(); it != m_contagens.cend(); ++it)
+        for (auto it = m_contagens.contagens().cbegin(); it != m_contagens.contagens().cend(); ++it)
             ini.grava(QStringLiteral("Registros"), it.key(), QString::number(it.value()));
     }
 
@@ -132,21 +130,9 @@ QString BackupBanco::executa(const QString& pasta, const QDateTime& momento)
     return destino;
 }
 
-// Besides the stages, the row count the service wrote for each table: the restore is checked
-// against them.
 void BackupBanco::linhaDoServico(const QString& linha)
 {
-    static const QRegularExpression tabela(QStringLiteral("writing data for table (\\S+)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression registros(QStringLiteral("(\\d+) records written"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    if (const QRegularExpressionMatch m = tabela.match(linha); m.hasMatch()) {
-        m_tabelaAtual = m.captured(1);
-        m_contagens[m_tabelaAtual] = 0;
-    } else if (const QRegularExpressionMatch r = registros.match(linha); r.hasMatch() && !m_tabelaAtual.isEmpty()) {
-        m_contagens[m_tabelaAtual] = r.captured(1).toLongLong();
-        m_tabelaAtual.clear();
-    }
+    m_contagens.linha(linha);
     m_historico.linhaDoServico(linha);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "backup/ContagensBackup.h"
+
 #include <QDateTime>
-#include <QMap>
 #include <QString>
 
 namespace tarvo {
@@ -30,8 +31,7 @@ private:
 
     TDM& m_dm;
     HistoricoBackup& m_historico;
-    QMap<QString, qint64> m_contagens;
-    QString m_tabelaAtual;
+    ContagensBackup m_contagens;
 };
 
 }  // namespace tarvo::backup

@@ -1,3 +1,4 @@
+#include "backup/ContagensBackup.h"
 #include "backup/HistoricoBackup.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,23 @@ TEST(HistoricoBackupTest, LinhaDeVariosEstagiosOsAplicaNaOrdemDaTabelaEOProgress
     historico.limpa();
     EXPECT_TRUE(historico.linhas().isEmpty());
     EXPECT_EQ(historico.progresso(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// gbak reports every 10,000 rows and then the total.
+TEST(ContagensBackupTest, TotalDeCadaTabelaDasLinhasDoBackup)
+{
+    tarvo::backup::ContagensBackup contagens;
+    for (const char* linha :
+         {"gbak:writing stored procedures", "gbak:    writing data for table CTE", "gbak:10000 records written",
+          "gbak:20000 records written", "gbak:20005 records written", "gbak:    writing data for table VAZIA",
+          "gbak:    writing data for table CLIENTE", "gbak:3 records written", "gbak:writing triggers"})
+        contagens.linha(QString::fromLatin1(linha));
+    const QMap<QString, qint64> esperado{{"CTE", 20005}, {"VAZIA", 0}, {"CLIENTE", 3}};
+    EXPECT_EQ(contagens.contagens(), esperado);
 }
 
 }  // namespace

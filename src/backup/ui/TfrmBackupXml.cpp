@@ -43,6 +43,7 @@ void TfrmBackupXml::montaTela()
     m_destino = new QLineEdit(this);
     m_destino->setObjectName(QStringLiteral("edtSalvarEm"));
     m_destino->setReadOnly(true);
+    m_destino->setMinimumWidth(360);
     auto* escolher = new QPushButton(QStringLiteral("..."), this);
     escolher->setObjectName(QStringLiteral("btnPasta"));
     escolher->setAutoDefault(false);
