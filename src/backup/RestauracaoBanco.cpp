@@ -5,7 +5,6 @@
 #include "backup/PastasBackup.h"
 #include "backup/ServicoFirebird.h"
 #include "comum/ArquivoIni.h"
-#include "comum/Caminhos.h"
 #include "db/Conexao.h"
 #include "db/Consulta.h"
 #include "db/ErroBanco.h"
@@ -172,7 +171,8 @@ void RestauracaoBanco::executa(const QString& arquivo, const QString& pastaTempo
         const QStringList entradas = zip.entradas();
         for (const QString& entrada : entradas) {
             if (entrada.endsWith(QStringLiteral(".bck"), Qt::CaseInsensitive) && !entrada.contains(QLatin1Char('/'))) {
-                bck = combinaCaminho(pastaTemporaria, entrada);
+                // A name of our own: the archive's entry names never lead anywhere.
+                bck = QDir(pastaTemporaria).filePath(QStringLiteral("TarvoBKP.bck"));
                 zip.extrai(entrada, bck);
                 break;
             }
@@ -181,7 +181,7 @@ void RestauracaoBanco::executa(const QString& arquivo, const QString& pastaTempo
             falha(QStringLiteral("o arquivo %1 não contém um backup da base de dados")
                       .arg(QDir::toNativeSeparators(arquivo)));
         if (entradas.contains(kArquivoContagens)) {
-            contagens = combinaCaminho(pastaTemporaria, kArquivoContagens);
+            contagens = QDir(pastaTemporaria).filePath(kArquivoContagens);
             zip.extrai(kArquivoContagens, contagens);
         }
     }
