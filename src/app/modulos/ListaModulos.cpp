@@ -1,6 +1,7 @@
 #include "app/modulos/ListaModulos.h"
 
 #include "app/modulos/ModulosPendentes.h"
+#include "backup/ui/JanelasBackup.h"
 #include "cte/transmissao/ui/ModuloCte.h"
 #include "email/ui/ModuloEmail.h"
 #include "registers/ui/ModuloCadastros.h"
@@ -12,6 +13,7 @@ void registraModulos(RegistroModulos& registro)
     registraModuloCadastros(registro);
     registraModuloEmail(registro);
     registraModuloCte(registro);
+    registraModuloBackup(registro);
     registraModulosPendentes(registro);
 }
 

@@ -25,20 +25,12 @@ void registraModulosPendentes(RegistroModulos& r)
     pendente("acaoMDFe", "Emissão de MDF-e");
     r.habilitaPor(QStringLiteral("acaoMDFe"), &ModulosHabilitados::mdfe);
     pendente("acaoViagem", "Controle de Viagem");
-    pendente("itemBackupBanco", "Backup/Restauração Banco");
-    pendente("itemBackupXml", "Backup XML");
     pendente("itemIntegracao", "Integração Contábil");
     pendente("itemStatusCte", "Status CT-e por Período");
     pendente("itemStatusMdfe", "Status MDF-e por Período");
     pendente("itemStatusCteOs", "Status CTe-OS por Período");
     pendente("itemRelViagem", "Relatório de Viagem");
     pendente("itemSped", "Geração de SPED");
-    r.defineBackupAoSair([&interacao] {
-        interacao.ExibeMensagem(
-            QStringLiteral("O backup ainda não está disponível nesta versão: o sistema será fechado sem backup."),
-            tituloAplicacao(), QStringLiteral("INFO"));
-        return true;
-    });
 }
 
 }  // namespace tarvo::ui

@@ -3,18 +3,11 @@
 #include "backup/ui/TfrmBackup.h"
 #include "backup/ui/TfrmBackupXml.h"
 
+#include "shell/principal/menu/RegistroModulos.h"
+
 #include <QEventLoop>
 
 namespace tarvo::ui {
-
-QWidget* AbreBackupBanco(TDM& dm, QWidget* parent)
-{
-    auto* janela = new TfrmBackup(dm, TfrmBackup::Interativo, parent);
-    janela->setWindowFlag(Qt::Window);
-    janela->setAttribute(Qt::WA_DeleteOnClose);
-    janela->show();
-    return janela;
-}
 
 void AbreBackupXml(TDM& dm, QWidget* parent)
 {
@@ -31,6 +24,18 @@ void BackupAoSair(TDM& dm, QWidget* parent)
     QObject::connect(&janela, &TfrmBackup::concluido, &espera, &QEventLoop::quit);
     janela.show();
     espera.exec();
+}
+
+void registraModuloBackup(RegistroModulos& r)
+{
+    TDM& dm = r.dm();
+    r.liga(QStringLiteral("itemBackupBanco"),
+           [&r, &dm] { r.abreJanela<TfrmBackup>([&dm] { return new TfrmBackup(dm, TfrmBackup::Interativo); }); });
+    r.liga(QStringLiteral("itemBackupXml"), [&r, &dm] { AbreBackupXml(dm, r.janela()); });
+    r.defineBackupAoSair([&r, &dm] {
+        BackupAoSair(dm, r.janela());
+        return true;
+    });
 }
 
 }  // namespace tarvo::ui

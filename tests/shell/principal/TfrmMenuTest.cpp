@@ -214,10 +214,7 @@ TEST_F(JanelaMenu, RespostasDoEncerramento)
         {"btnCancelar", true, false, {}},
         {"btnFechar", false, true, {}},
         {"btnFechar", true, true, {}},
-        {"btnBackup",
-         false,
-         true,
-         {QStringLiteral("O backup ainda não está disponível nesta versão: o sistema será fechado sem backup.")}},
+        {"btnBackup", false, true, {QStringLiteral("Backup Concluído"), QStringLiteral("Backup Finalizado!")}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.botao) + (c.pelaBarra ? " Sair" : " fechar"));
