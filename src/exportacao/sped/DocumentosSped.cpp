@@ -3,6 +3,7 @@
 #include "cte/EstadoCte.h"
 #include "db/Consulta.h"
 #include "engine/comum/DocumentoFiscal.h"
+#include "exportacao/sped/ColunasConsulta.h"
 #include "exportacao/sped/EscritorEfd.h"
 #include "exportacao/sped/FormatoEfd.h"
 #include "exportacao/sped/RecusaSped.h"
@@ -140,7 +141,7 @@ void escreveDocumento(const Documento& d, EscritorEfd& escritor)
 }
 
 // The values of a booked document, named alike in both queries.
-void leValores(const db::Consulta& c, Documento& d)
+void leValores(const ColunasConsulta& c, Documento& d)
 {
     d.emissao = c.valor(QStringLiteral("EMISSAO")).toDateTime().date();
     d.valor = centavos(c.valor(QStringLiteral("VALOR")).toDouble());
@@ -156,7 +157,7 @@ void leValores(const db::Consulta& c, Documento& d)
 }  // namespace
 
 // A regular document needs its taker; its values, taker and ICMS are taken before it is written.
-void DocumentosSped::registra(const db::Consulta& c, const QString& tipo, Documento& d, EscritorEfd& escritor)
+void DocumentosSped::registra(const ColunasConsulta& c, const QString& tipo, Documento& d, EscritorEfd& escritor)
 {
     if (!d.cancelado) {
         if (d.tomador.isNull())
@@ -194,20 +195,22 @@ void DocumentosSped::escreve(EscritorEfd& escritor, const std::function<void(int
 
 void DocumentosSped::escreveCtes(EscritorEfd& escritor, const std::function<void()>& avanca)
 {
-    db::Consulta c(m_transacao);
-    c.prepara(QStringLiteral("SELECT SERIE, NUMERO, DH_EMI AS EMISSAO, MODO, CFOP, CHAVE_REF, INI_IBGE AS ORIGEM, "
-                             "FIM_IBGE AS DESTINO, COM_TOMADOR, COD_REMETENTE, COD_EXPEDIDOR, COD_RECEBEDOR, "
-                             "COD_DESTINATARIO, COD_TOMADOR, VALOR_PRESTACAO AS VALOR, CST, BC AS BASE, "
-                             "P_ICMS AS ALIQUOTA, V_ICMS AS ICMS, ENVIO_CHAVE, ENVIO_STATUS_TRANSMITIDA, "
-                             "ENVIO_STATUS_RECEBIDO, ENVIO_STATUS_CANCELADO, ENVIO_STATUS_EMAIL, PROTOCOLO, "
-                             "JUSTIFICA_CANCEL ") +
-              filtroCte + QStringLiteral(" ORDER BY SERIE, NUMERO"));
-    c.defineParametros(parametrosPeriodo(m_codEmpresa, m_periodo));
-    c.executa();
+    db::Consulta consulta(m_transacao);
+    consulta.prepara(
+        QStringLiteral("SELECT SERIE, NUMERO, DH_EMI AS EMISSAO, MODO, CFOP, CHAVE_REF, INI_IBGE AS ORIGEM, "
+                       "FIM_IBGE AS DESTINO, COM_TOMADOR, COD_REMETENTE, COD_EXPEDIDOR, COD_RECEBEDOR, "
+                       "COD_DESTINATARIO, COD_TOMADOR, VALOR_PRESTACAO AS VALOR, CST, BC AS BASE, "
+                       "P_ICMS AS ALIQUOTA, V_ICMS AS ICMS, ENVIO_CHAVE, ENVIO_STATUS_TRANSMITIDA, "
+                       "ENVIO_STATUS_RECEBIDO, ENVIO_STATUS_CANCELADO, ENVIO_STATUS_EMAIL, PROTOCOLO, "
+                       "JUSTIFICA_CANCEL ") +
+        filtroCte + QStringLiteral(" ORDER BY SERIE, NUMERO"));
+    consulta.defineParametros(parametrosPeriodo(m_codEmpresa, m_periodo));
+    consulta.executa();
+    const ColunasConsulta c(consulta);
     static const QString colunasTomador[] = {QStringLiteral("COD_REMETENTE"), QStringLiteral("COD_EXPEDIDOR"),
                                              QStringLiteral("COD_RECEBEDOR"), QStringLiteral("COD_DESTINATARIO"),
                                              QStringLiteral("COD_TOMADOR")};
-    while (c.proximo()) {
+    while (consulta.proximo()) {
         avanca();
         const cte::StatusCte status = cte::StatusCte::de([&c](const QString& coluna) { return c.valor(coluna); });
         const cte::EstadoCte estado = cte::estadoCte(status);
@@ -234,14 +237,16 @@ void DocumentosSped::escreveCtes(EscritorEfd& escritor, const std::function<void
 
 void DocumentosSped::escreveCtesOs(EscritorEfd& escritor, const std::function<void()>& avanca)
 {
-    db::Consulta c(m_transacao);
-    c.prepara(QStringLiteral("SELECT SERIE, NUMERO, DH_EMISS AS EMISSAO, MUN_INI AS ORIGEM, MUN_FIM AS DESTINO, "
-                             "TOMADOR, CFOP, VALOR_PREST AS VALOR, CHAVE, STATUS, IMP_CST AS CST, IMP_BC AS BASE, "
-                             "IMP_PICMS AS ALIQUOTA, IMP_VICMS AS ICMS, CTE_COMPLEMENTO ") +
-              filtroCteOs + QStringLiteral(" ORDER BY SERIE, NUMERO"));
-    c.defineParametros(parametrosPeriodo(m_codEmpresa, m_periodo));
-    c.executa();
-    while (c.proximo()) {
+    db::Consulta consulta(m_transacao);
+    consulta.prepara(
+        QStringLiteral("SELECT SERIE, NUMERO, DH_EMISS AS EMISSAO, MUN_INI AS ORIGEM, MUN_FIM AS DESTINO, "
+                       "TOMADOR, CFOP, VALOR_PREST AS VALOR, CHAVE, STATUS, IMP_CST AS CST, IMP_BC AS BASE, "
+                       "IMP_PICMS AS ALIQUOTA, IMP_VICMS AS ICMS, CTE_COMPLEMENTO ") +
+        filtroCteOs + QStringLiteral(" ORDER BY SERIE, NUMERO"));
+    consulta.defineParametros(parametrosPeriodo(m_codEmpresa, m_periodo));
+    consulta.executa();
+    const ColunasConsulta c(consulta);
+    while (consulta.proximo()) {
         avanca();
         Documento d;
         d.modelo = QStringLiteral("67");

@@ -7,12 +7,12 @@
 #include <set>
 
 namespace tarvo::db {
-class Consulta;
 class Transacao;
-}  // namespace tarvo::db
+}
 
 namespace tarvo::sped {
 
+class ColunasConsulta;
 class EscritorEfd;
 
 // The block D pass: one D100 (with its D190 when regular or complementary) per CT-e and CT-e OS
@@ -34,7 +34,7 @@ public:
     struct Documento;
 
 private:
-    void registra(const db::Consulta& c, const QString& tipo, Documento& d, EscritorEfd& escritor);
+    void registra(const ColunasConsulta& c, const QString& tipo, Documento& d, EscritorEfd& escritor);
     void escreveCtes(EscritorEfd& escritor, const std::function<void()>& avanca);
     void escreveCtesOs(EscritorEfd& escritor, const std::function<void()>& avanca);
 

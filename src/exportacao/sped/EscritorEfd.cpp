@@ -20,7 +20,7 @@ QString limpaValor(const QString& valor)
     return limpo.trimmed();
 }
 
-QByteArray linha(const QStringList& campos)
+QString linha(const QStringList& campos)
 {
     QString texto;
     texto.reserve(256);
@@ -30,11 +30,11 @@ QByteArray linha(const QStringList& campos)
         texto.append(u'|');
     }
     texto.append(QStringLiteral("\r\n"));
-    return paraWindows1252(texto);
+    return texto;
 }
 
 // The register code of a line made by linha().
-QByteArray codigo(const QByteArray& linha)
+QString codigo(const QString& linha)
 {
     return linha.mid(1, 4);
 }
@@ -42,7 +42,7 @@ QByteArray codigo(const QByteArray& linha)
 // The register codes of the lines in the order they first appear, with their counts.
 class Contagem {
 public:
-    void conta(const QByteArray& reg)
+    void conta(const QString& reg)
     {
         auto it = m_indice.find(reg);
         if (it == m_indice.end()) {
@@ -52,11 +52,11 @@ public:
             ++m_codigos[*it].second;
         }
     }
-    const std::vector<std::pair<QByteArray, int>>& codigos() const { return m_codigos; }
+    const std::vector<std::pair<QString, int>>& codigos() const { return m_codigos; }
 
 private:
-    QHash<QByteArray, int> m_indice;
-    std::vector<std::pair<QByteArray, int>> m_codigos;
+    QHash<QString, int> m_indice;
+    std::vector<std::pair<QString, int>> m_codigos;
 };
 
 }  // namespace
@@ -88,16 +88,16 @@ bool EscritorEfd::temDados(QChar bloco) const
 
 QByteArray EscritorEfd::arquivo() const
 {
-    QByteArray saida;
+    QString saida;
     qsizetype tamanho = m_abertura.size();
     for (const Bloco& b : m_blocos)
-        for (const QByteArray& l : b.linhas)
+        for (const QString& l : b.linhas)
             tamanho += l.size();
     saida.reserve(tamanho + 4096);
 
     Contagem contagem;
     qint64 linhasArquivo = 0;
-    auto escreve = [&](const QByteArray& l) {
+    auto escreve = [&](const QString& l) {
         saida.append(l);
         contagem.conta(codigo(l));
         ++linhasArquivo;
@@ -116,7 +116,7 @@ QByteArray EscritorEfd::arquivo() const
         escreve(linha({cod + QStringLiteral("001"), comDados ? QStringLiteral("0") : QStringLiteral("1")}));
         ++linhasBloco;
         if (comDados)
-            for (const QByteArray& l : b->linhas) {
+            for (const QString& l : b->linhas) {
                 escreve(l);
                 ++linhasBloco;
             }
@@ -127,17 +127,17 @@ QByteArray EscritorEfd::arquivo() const
     // Block 9: one 9900 for every code of the file, these four included.
     escreve(linha({QStringLiteral("9001"), QStringLiteral("0")}));
     auto codigos = contagem.codigos();
-    codigos.push_back({"9900", 0});
-    codigos.push_back({"9990", 1});
-    codigos.push_back({"9999", 1});
+    codigos.push_back({QStringLiteral("9900"), 0});
+    codigos.push_back({QStringLiteral("9990"), 1});
+    codigos.push_back({QStringLiteral("9999"), 1});
     const int linhas9900 = int(codigos.size());
     codigos[codigos.size() - 3].second = linhas9900;
     for (const auto& [reg, quantidade] : codigos)
-        escreve(linha({QStringLiteral("9900"), QString::fromLatin1(reg), QString::number(quantidade)}));
+        escreve(linha({QStringLiteral("9900"), reg, QString::number(quantidade)}));
     const int linhasBloco9 = 1 + linhas9900 + 1 + 1;
     escreve(linha({QStringLiteral("9990"), QString::number(linhasBloco9)}));
     escreve(linha({QStringLiteral("9999"), QString::number(linhasArquivo + 1)}));
-    return saida;
+    return paraWindows1252(saida);
 }
 
 }  // namespace tarvo::sped

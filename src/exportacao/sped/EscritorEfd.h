@@ -28,12 +28,12 @@ public:
 private:
     struct Bloco {
         QChar letra;
-        std::vector<QByteArray> linhas;
+        std::vector<QString> linhas;
     };
 
     Bloco& bloco(QChar letra);
 
-    QByteArray m_abertura;
+    QString m_abertura;
     std::vector<Bloco> m_blocos;
 };
 
