@@ -2,6 +2,7 @@
 #include "ComandoConemb.h"
 #include "ComandoCte.h"
 #include "ComandoInit.h"
+#include "ComandoSped.h"
 #include "app/modulos/ListaModulos.h"
 #include "email/ui/EnvioEmailJanelas.h"
 #include "shell/DM.h"
@@ -75,6 +76,8 @@ int main(int argc, char* argv[])
         return executaComandoCte(argc, argv);
     if (ehComando(argc, argv, "conemb"))
         return executaComandoComBanco(argc, argv, ExecutaComandoConemb);
+    if (ehComando(argc, argv, "sped"))
+        return executaComandoComBanco(argc, argv, ExecutaComandoSped);
     QString pasta;
     {
         // The command line and "init" need no screen.

@@ -4,6 +4,7 @@
 #include "backup/ui/JanelasBackup.h"
 #include "cte/transmissao/ui/ModuloCte.h"
 #include "email/ui/ModuloEmail.h"
+#include "exportacao/sped/ui/TfrmGeraSped.h"
 #include "registers/ui/ModuloCadastros.h"
 
 namespace tarvo::ui {
@@ -14,6 +15,7 @@ void registraModulos(RegistroModulos& registro)
     registraModuloEmail(registro);
     registraModuloCte(registro);
     registraModuloBackup(registro);
+    registraModuloSped(registro);
     registraModulosPendentes(registro);
 }
 

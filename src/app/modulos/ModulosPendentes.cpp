@@ -30,7 +30,6 @@ void registraModulosPendentes(RegistroModulos& r)
     pendente("itemStatusMdfe", "Status MDF-e por Período");
     pendente("itemStatusCteOs", "Status CTe-OS por Período");
     pendente("itemRelViagem", "Relatório de Viagem");
-    pendente("itemSped", "Geração de SPED");
 }
 
 }  // namespace tarvo::ui

@@ -1,6 +1,7 @@
 #include "exportacao/sped/ui/TfrmGeraSped.h"
 
 #include "shell/Contexto.h"
+#include "shell/principal/menu/RegistroModulos.h"
 
 #include <QApplication>
 #include <QDate>
@@ -109,3 +110,13 @@ void AbreGeracaoSped(TDM& dm, QWidget* pai)
 }
 
 }  // namespace tarvo::sped
+
+namespace tarvo::ui {
+
+void registraModuloSped(RegistroModulos& r)
+{
+    TDM& dm = r.dm();
+    r.liga(QStringLiteral("itemSped"), [&r, &dm] { sped::AbreGeracaoSped(dm, r.janela()); });
+}
+
+}  // namespace tarvo::ui

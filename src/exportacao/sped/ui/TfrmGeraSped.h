@@ -47,3 +47,12 @@ private:
 void AbreGeracaoSped(TDM& dm, QWidget* pai);
 
 }  // namespace tarvo::sped
+
+namespace tarvo::ui {
+
+class RegistroModulos;
+
+// "Geração de SPED" in the main window.
+void registraModuloSped(RegistroModulos& registro);
+
+}  // namespace tarvo::ui
