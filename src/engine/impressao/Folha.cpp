@@ -169,6 +169,12 @@ void Folha::rotuloValor(QPointF origem, double larguraMm, const QString& rotulo,
                 cortado);
 }
 
+void Folha::imagem(const QRectF& r, const QImage& imagem)
+{
+    const QSizeF tamanho = QSizeF(imagem.size()).scaled(r.size(), Qt::KeepAspectRatio);
+    p_.drawImage(emPixels(QRectF(r.topLeft(), tamanho)), imagem);
+}
+
 void Folha::marcaDagua(const QRectF& area, const QString& t)
 {
     constexpr double kMaximo = 22;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QRectF>
 #include <QString>
@@ -49,6 +50,8 @@ public:
     // "ROTULO: " in bold capitals, then the value on the same line, cut to the width; the
     // caption is a point smaller than the value, at most 5.5 pt.
     void rotuloValor(QPointF origem, double larguraMm, const QString& rotulo, const QString& valor, double pt = 6.5);
+    // The image scaled into r keeping its proportions, at r's top-left corner.
+    void imagem(const QRectF& r, const QImage& imagem);
     // A large grey text centred in the area, as large as the area allows.
     void marcaDagua(const QRectF& area, const QString& t);
 
