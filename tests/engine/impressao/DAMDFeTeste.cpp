@@ -1,6 +1,7 @@
 #include "CenarioDAMDFe.h"
 #include "FerramentasPdf.h"
 #include "ManifestosExemplo.h"
+#include "VisualizadorGravado.h"
 #include "engine/comum/DocumentoFiscal.h"
 #include "engine/comum/ErroFiscal.h"
 #include "engine/impressao/Formatacao.h"
@@ -368,4 +369,55 @@ TEST(DAMDFe, EventosDeEncerramentoECancelamento)
                   QStringLiteral("Motivo do Cancelamento"), QStringLiteral("Manifesto emitido com o veículo errado")},
                  {QStringLiteral("EMPRESA TESTE LTDA")});
     EXPECT_TRUE(CodigosPdf(arquivos[1]).contains(outra));
+}
+
+// The preview shows every sheet of the manifest and the events; the print button asks for the
+// printer as PrintDialog says.
+TEST(DAMDFe, PreviaDoManifestoEDoEvento)
+{
+    CenarioDAMDFe cenario;
+    TManifesto& m = cenario.Adiciona([](TMDFe& mdfe) { PreencheMuitasChaves(mdfe, 150, 0); });
+    Autoriza(m.MDFe);
+    const QString previa = QDir(cenario.home.path()).filePath(QStringLiteral("previa.pdf"));
+    auto janelas = std::make_shared<VisualizadorGravado>(previa);
+    cenario.damdfe.setVisualizador(janelas);
+    cenario.damdfe.MostraPreview = true;
+    cenario.damdfe.PrintDialog = false;
+    cenario.fisc.ImprimirDAMDFe();
+    EXPECT_EQ(janelas->previas, 1);
+    EXPECT_FALSE(janelas->dialogoAoImprimir);
+    const int folhas = PaginasPdf(previa);
+    EXPECT_GE(folhas, 2);
+    EsperaTextos(TextoPagina(previa, folhas), {QStringLiteral("FL %1/%1").arg(folhas)});
+    EXPECT_EQ(janelas->status.size(), folhas + 1);
+
+    TFiscMDFeServicos servicos(cenario.fisc);
+    preencheEvento(servicos.EventoMDFe.Add(), m.NumID(), TFiscTipoEvento::teInclusaoCondutor);
+    servicos.EventoMDFe.Items(0).InfEvento.detEvento.condutor = {QStringLiteral("NOVO CONDUTOR"),
+                                                                 QStringLiteral("12345678909")};
+    servicos.ImprimirEvento();
+    EXPECT_EQ(janelas->previas, 2);
+    EsperaTextos(TextoPdf(previa), {QStringLiteral("INCLUSÃO DE CONDUTOR"), QStringLiteral("Dados do Motorista"),
+                                    QStringLiteral("Nome: NOVO CONDUTOR"), QStringLiteral("CPF : 123.456.789-09")});
+}
+
+// An observation of the layout's full length closes the last sheet whole, beside many keys.
+TEST(DAMDFe, ObservacaoLonga)
+{
+    CenarioDAMDFe cenario;
+    TManifesto& m = cenario.Adiciona([](TMDFe& mdfe) {
+        PreencheMuitasChaves(mdfe, 60, 20);
+        QString texto;
+        for (int i = 0; texto.size() < 4980; ++i)
+            texto += QStringLiteral("OBS%1 ").arg(i);
+        mdfe.infAdic.infCpl = texto.trimmed() + QStringLiteral(" FIM");
+    });
+    Autoriza(m.MDFe);
+    cenario.damdfe.ImprimirDAMDFePDF();
+    const QString pdf = cenario.damdfe.ArquivoPDF;
+    const int folhas = PaginasPdf(pdf);
+    EsperaTextos(TextoPagina(pdf, folhas), {QStringLiteral("OBS0 OBS1"), QStringLiteral("FIM"),
+                                            QStringLiteral("EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO")});
+    for (int pagina = 1; pagina <= folhas; ++pagina)
+        EXPECT_TRUE(sobrepostas(PalavrasPdf(pdf, pagina)).isEmpty()) << pagina;
 }
