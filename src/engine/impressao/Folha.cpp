@@ -33,6 +33,14 @@ QFont Folha::fonte(double pt, bool negrito) const
     return f;
 }
 
+QFont Folha::fonteMono(double pt, bool negrito) const
+{
+    QFont f = fonte(pt, negrito);
+    f.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    f.setStyleHint(QFont::Monospace);
+    return f;
+}
+
 QRectF Folha::emPixels(const QRectF& mm) const
 {
     return {mm.x() * pxPorMm_, mm.y() * pxPorMm_, mm.width() * pxPorMm_, mm.height() * pxPorMm_};
@@ -106,6 +114,13 @@ void Folha::texto(const QRectF& r, const QString& t, double pt, bool negrito, Qt
     p_.setPen(Qt::black);
     p_.setFont(fonte(pt, negrito));
     p_.drawText(emPixels(r), int(alinhamento) | kQuebra, t);
+}
+
+void Folha::textoMono(const QRectF& r, const QString& t, double pt, bool negrito)
+{
+    p_.setPen(Qt::black);
+    p_.setFont(fonteMono(pt, negrito));
+    p_.drawText(emPixels(r), Qt::AlignLeft | Qt::AlignVCenter, t);
 }
 
 double Folha::alturaTexto(const QString& t, double larguraMm, double pt, bool negrito) const

@@ -22,6 +22,8 @@ public:
     double altura() const { return tamanho_.height(); }
 
     QFont fonte(double pt, bool negrito = false) const;
+    // Fixed-width: texts padded with blanks to line up keep their columns.
+    QFont fonteMono(double pt, bool negrito = false) const;
     // Size of the captions of campo (5 pt unless set).
     void setPtRotulo(double pt) { ptRotulo_ = pt; }
     QRectF emPixels(const QRectF& mm) const;
@@ -39,6 +41,8 @@ public:
     // Text inside r, wrapped at word boundaries.
     void texto(const QRectF& r, const QString& t, double pt, bool negrito = false,
                Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop);
+    // One line of text in the fixed-width font.
+    void textoMono(const QRectF& r, const QString& t, double pt, bool negrito = false);
     // Height (mm) that a wrapped text needs in the given width.
     double alturaTexto(const QString& t, double larguraMm, double pt, bool negrito = false) const;
     // Width (mm) of a single line of text.

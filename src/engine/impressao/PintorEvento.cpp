@@ -89,7 +89,7 @@ void PintorEvento::caixaDeTexto(const QString& rotulo, const QString& texto)
 
 void PintorEvento::destaque(const QString& texto)
 {
-    f_.texto(QRectF(1, y_, f_.largura() - 2, 5), texto, 8, true);
+    f_.textoMono(QRectF(1, y_, f_.largura() - 2, 5), texto, 8, true);
     y_ += 5;
 }
 

@@ -38,7 +38,7 @@ protected:
     void linha(std::initializer_list<Celula> celulas, double pt = 7);
     void faixa(const QString& t);
     void caixaDeTexto(const QString& rotulo, const QString& texto);
-    // A bold line of text.
+    // A bold line of text, fixed-width so that captions padded with blanks line up.
     void destaque(const QString& texto);
     void rodape();
 
