@@ -65,8 +65,7 @@ void emitente(Pagina& p, const QRectF& r)
     if (!p.op.Logo.isNull()) {
         const double lado = std::min(18.0, texto.height());
         const QRectF areaLogo = p.op.ExpandeLogoMarca ? texto : QRectF(texto.x(), texto.y(), lado, lado);
-        const QSizeF tamanho = QSizeF(p.op.Logo.size()).scaled(areaLogo.size(), Qt::KeepAspectRatio);
-        f.painter().drawImage(f.emPixels(QRectF(areaLogo.topLeft(), tamanho)), p.op.Logo);
+        f.imagem(areaLogo, p.op.Logo);
         if (p.op.ExpandeLogoMarca)
             return;
         texto.setLeft(texto.left() + lado + 1);

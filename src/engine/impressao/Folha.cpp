@@ -33,6 +33,14 @@ QFont Folha::fonte(double pt, bool negrito) const
     return f;
 }
 
+QFont Folha::fonteMono(double pt, bool negrito) const
+{
+    QFont f = fonte(pt, negrito);
+    f.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    f.setStyleHint(QFont::Monospace);
+    return f;
+}
+
 QRectF Folha::emPixels(const QRectF& mm) const
 {
     return {mm.x() * pxPorMm_, mm.y() * pxPorMm_, mm.width() * pxPorMm_, mm.height() * pxPorMm_};
@@ -108,6 +116,13 @@ void Folha::texto(const QRectF& r, const QString& t, double pt, bool negrito, Qt
     p_.drawText(emPixels(r), int(alinhamento) | kQuebra, t);
 }
 
+void Folha::textoMono(const QRectF& r, const QString& t, double pt, bool negrito)
+{
+    p_.setPen(Qt::black);
+    p_.setFont(fonteMono(pt, negrito));
+    p_.drawText(emPixels(r), Qt::AlignLeft | Qt::AlignVCenter, t);
+}
+
 double Folha::alturaTexto(const QString& t, double larguraMm, double pt, bool negrito) const
 {
     if (t.isEmpty())
@@ -167,6 +182,12 @@ void Folha::rotuloValor(QPointF origem, double larguraMm, const QString& rotulo,
     const QString cortado = QFontMetricsF(f, p_.device()).elidedText(valor, Qt::ElideRight, resto * pxPorMm_);
     p_.drawText(emPixels(QRectF(origem.x() + rotuloMm, origem.y(), resto, altura)), Qt::AlignLeft | Qt::AlignVCenter,
                 cortado);
+}
+
+void Folha::imagem(const QRectF& r, const QImage& imagem)
+{
+    const QSizeF tamanho = QSizeF(imagem.size()).scaled(r.size(), Qt::KeepAspectRatio);
+    p_.drawImage(emPixels(QRectF(r.topLeft(), tamanho)), imagem);
 }
 
 void Folha::marcaDagua(const QRectF& area, const QString& t)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QRectF>
 #include <QString>
@@ -21,6 +22,8 @@ public:
     double altura() const { return tamanho_.height(); }
 
     QFont fonte(double pt, bool negrito = false) const;
+    // Fixed-width: texts padded with blanks to line up keep their columns.
+    QFont fonteMono(double pt, bool negrito = false) const;
     // Size of the captions of campo (5 pt unless set).
     void setPtRotulo(double pt) { ptRotulo_ = pt; }
     QRectF emPixels(const QRectF& mm) const;
@@ -38,6 +41,8 @@ public:
     // Text inside r, wrapped at word boundaries.
     void texto(const QRectF& r, const QString& t, double pt, bool negrito = false,
                Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop);
+    // One line of text in the fixed-width font.
+    void textoMono(const QRectF& r, const QString& t, double pt, bool negrito = false);
     // Height (mm) that a wrapped text needs in the given width.
     double alturaTexto(const QString& t, double larguraMm, double pt, bool negrito = false) const;
     // Width (mm) of a single line of text.
@@ -49,6 +54,8 @@ public:
     // "ROTULO: " in bold capitals, then the value on the same line, cut to the width; the
     // caption is a point smaller than the value, at most 5.5 pt.
     void rotuloValor(QPointF origem, double larguraMm, const QString& rotulo, const QString& valor, double pt = 6.5);
+    // The image scaled into r keeping its proportions, at r's top-left corner.
+    void imagem(const QRectF& r, const QImage& imagem);
     // A large grey text centred in the area, as large as the area allows.
     void marcaDagua(const QRectF& area, const QString& t);
 

@@ -1,9 +1,9 @@
 #include "engine/impressao/RelatorioEventoCTe.h"
 
 #include "engine/comum/DocumentoFiscal.h"
-#include "engine/impressao/CodigoBarras.h"
 #include "engine/impressao/Folha.h"
 #include "engine/impressao/Formatacao.h"
+#include "engine/impressao/PintorEvento.h"
 #include "engine/impressao/TextosDACTe.h"
 
 namespace tarvo::impressao {
@@ -12,26 +12,22 @@ using namespace tarvo::eventos;
 
 namespace {
 
-constexpr double kTitulo = 4;
-constexpr double kCampo = 8;
-constexpr double kRodape = 4;
-
-struct Celula {
-    double largura;
-    QString rotulo, valor;
-};
-
-class Pintor {
+class Pintor : public PintorEvento {
 public:
     Pintor(Folha& f, const TItemEvento& e, const cte::TCTe* cte, const QDateTime& impressao,
            const std::function<void()>& novaFolha)
-        : f_(f), e_(e), cte_(cte), impressao_(impressao), novaFolha_(novaFolha)
+        : PintorEvento(f, e, impressao, novaFolha), cte_(cte)
     {
     }
 
     void pinta()
     {
-        titulo();
+        titulo(TituloEvento(e_.InfEvento.tpEvento),
+               cce() ? QStringLiteral("Não possui valor fiscal, simples representação da CC-e indicada abaixo.")
+                     : QStringLiteral("Não possui valor fiscal, simples representação do evento indicado abaixo."),
+               cce() ? QStringLiteral("CONSULTE A AUTENTICIDADE DA CARTA DE CORREÇÃO ELETRÔNICA NO SITE DA SEFAZ "
+                                      "AUTORIZADORA.")
+                     : QStringLiteral("CONSULTE A AUTENTICIDADE DO EVENTO NO SITE DA SEFAZ AUTORIZADORA."));
         documento();
         evento();
         if (e_.InfEvento.tpEvento == TFiscTipoEvento::teCCe)
@@ -44,39 +40,6 @@ public:
 private:
     bool cce() const { return e_.InfEvento.tpEvento == TFiscTipoEvento::teCCe; }
 
-    void linha(std::initializer_list<Celula> celulas, double pt = 7)
-    {
-        double x = 0;
-        for (const Celula& c : celulas) {
-            f_.campo(QRectF(x, y_, f_.largura() * c.largura, kCampo), c.rotulo, c.valor, pt, true);
-            x += f_.largura() * c.largura;
-        }
-        y_ += kCampo;
-    }
-
-    void faixa(const QString& t)
-    {
-        f_.faixa(QRectF(0, y_, f_.largura(), kTitulo), t);
-        y_ += kTitulo;
-    }
-
-    void titulo()
-    {
-        const QRectF r(0, 0, f_.largura(), 24);
-        f_.caixa(r);
-        f_.texto(QRectF(0, 2, r.width(), 8), TituloEvento(e_.InfEvento.tpEvento), 14, true, Qt::AlignCenter);
-        f_.texto(QRectF(0, 11, r.width(), 5),
-                 cce() ? QStringLiteral("Não possui valor fiscal, simples representação da CC-e indicada abaixo.")
-                       : QStringLiteral("Não possui valor fiscal, simples representação do evento indicado abaixo."),
-                 8, false, Qt::AlignCenter);
-        f_.texto(QRectF(0, 16.5, r.width(), 5),
-                 cce() ? QStringLiteral("CONSULTE A AUTENTICIDADE DA CARTA DE CORREÇÃO ELETRÔNICA NO SITE DA SEFAZ "
-                                        "AUTORIZADORA.")
-                       : QStringLiteral("CONSULTE A AUTENTICIDADE DO EVENTO NO SITE DA SEFAZ AUTORIZADORA."),
-                 7, true, Qt::AlignCenter);
-        y_ = r.bottom() + 2;
-    }
-
     void documento()
     {
         const QString chave = documento::LimpaDocumento(e_.InfEvento.chCTe);
@@ -86,15 +49,7 @@ private:
         const QString numero = cte_ ? QString::number(cte_->ide.nCT) : QString::number(chave.mid(25, 9).toInt());
         const QString emissao =
             cte_ ? FormataDataHora(cte_->ide.dhEmi) : chave.mid(4, 2) + u'/' + QStringLiteral("20") + chave.mid(2, 2);
-        linha({{0.08, QStringLiteral("MODELO"), modelo},
-               {0.08, QStringLiteral("SÉRIE"), serie},
-               {0.12, QStringLiteral("NÚMERO"), numero},
-               {0.2, cte_ ? QStringLiteral("DATA DE EMISSÃO") : QStringLiteral("MÊS / ANO DA EMISSÃO"), emissao},
-               {0.52, QStringLiteral("CHAVE DE ACESSO"), FormataChaveAcesso(chave)}});
-        if (!chave.isEmpty()) {
-            DesenhaCode128(f_, QRectF(0, y_ + 1, f_.largura(), 15), chave);
-            y_ += 17;
-        }
+        identificacao(modelo, serie, numero, cte_ != nullptr, emissao, chave);
         if (!cte_)
             return;
         const cte::TEmit& e = cte_->emit;
@@ -105,39 +60,6 @@ private:
         linha({{0.5, QStringLiteral("TOMADOR DO SERVIÇO"), t.xNome},
                {0.25, QStringLiteral("CNPJ/CPF"), documento::FormataCnpjCpf(t.CNPJCPF)},
                {0.25, QStringLiteral("VALOR TOTAL DA PRESTAÇÃO"), FormataValor(cte_->vPrest.vTPrest)}});
-    }
-
-    void evento()
-    {
-        const TInfEvento& i = e_.InfEvento;
-        const TRetInfEvento& r = e_.RetInfEvento;
-        y_ += 2;
-        faixa(QStringLiteral("EVENTO"));
-        const bool producao = i.tpAmb == TFiscTipoAmbiente::taProducao;
-        linha({{0.15, QStringLiteral("ORGÃO"), QString::number(i.cOrgao)},
-               {0.35, QStringLiteral("AMBIENTE"),
-                producao ? QStringLiteral("PRODUÇÃO") : QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL")},
-               {0.25, QStringLiteral("DATA E HORA DO EVENTO"), FormataDataHora(i.dhEvento)},
-               {0.25, QStringLiteral("AUTOR DO EVENTO"), documento::FormataCnpjCpf(i.CNPJ)}});
-        linha({{0.12, QStringLiteral("EVENTO"), TipoEventoToStr(i.tpEvento)},
-               {0.3, QStringLiteral("DESCRIÇÃO DO EVENTO"), i.detEvento.descEvento},
-               {0.1, QStringLiteral("SEQUÊNCIA"), QString::number(i.nSeqEvento)},
-               {0.48, QStringLiteral("ID DO EVENTO"), i.Id}},
-              6.5);
-        const QString status = r.cStat == 0 ? QString() : QString::number(r.cStat) + QStringLiteral(" - ") + r.xMotivo;
-        linha({{0.5, QStringLiteral("STATUS"), status},
-               {0.25, QStringLiteral("PROTOCOLO"), r.nProt},
-               {0.25, QStringLiteral("DATA E HORA DO REGISTRO"), FormataDataHora(r.dhRegEvento)}});
-    }
-
-    void caixaDeTexto(const QString& rotulo, const QString& texto)
-    {
-        y_ += 2;
-        faixa(rotulo);
-        const double altura = f_.alturaTexto(texto, f_.largura() - 2, 7) + 2;
-        f_.caixa(QRectF(0, y_, f_.largura(), altura));
-        f_.texto(QRectF(1, y_ + 1, f_.largura() - 2, altura - 1), texto, 7);
-        y_ += altura;
     }
 
     void correcao()
@@ -186,25 +108,11 @@ private:
     void cancelamento()
     {
         y_ += 2;
-        f_.texto(QRectF(1, y_, f_.largura() - 2, 5),
-                 QStringLiteral("Protocolo do CTe Cancelado: ") + e_.InfEvento.detEvento.nProt, 8, true);
-        y_ += 5;
+        destaque(QStringLiteral("Protocolo do CTe Cancelado: ") + e_.InfEvento.detEvento.nProt);
         caixaDeTexto(QStringLiteral("JUSTIFICATIVA"), e_.InfEvento.detEvento.xJust);
     }
 
-    void rodape()
-    {
-        f_.texto(QRectF(0, f_.altura() - kRodape + 1, f_.largura(), kRodape - 1),
-                 QStringLiteral("DATA E HORA DA IMPRESSÃO: ") + FormataDataHora(impressao_), 6, false,
-                 Qt::AlignRight | Qt::AlignBottom);
-    }
-
-    Folha& f_;
-    const TItemEvento& e_;
     const cte::TCTe* cte_;
-    const QDateTime& impressao_;
-    const std::function<void()>& novaFolha_;
-    double y_ = 0;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/comum/DocumentoFiscal.h"
 #include "engine/comum/ErroFiscal.h"
+#include "engine/impressao/ArquivosPDF.h"
 #include "engine/impressao/RelatorioEventoCTe.h"
 
 #include <QDateTime>
@@ -12,39 +13,6 @@ using namespace tarvo::cte;
 using eventos::TEventoCTe;
 using eventos::TItemEvento;
 
-namespace {
-
-[[noreturn]] void semRelatorio()
-{
-    throw EFiscException(QStringLiteral("Nenhum relatorio foi inicializado."));
-}
-
-// File names come from the documents read: only their letters and digits make the name, so that
-// nothing read can lead the file elsewhere.
-QString soLetrasEDigitos(const QString& texto)
-{
-    QString saida;
-    for (QChar c : texto)
-        if (c.isLetterOrNumber() && c.unicode() < 128)
-            saida += c;
-    return saida;
-}
-
-// Sub-folder of the PDFs of a document under PathPDF: model, year and month of the key, model.
-QString subpastaPDF(const QString& chave)
-{
-    if (chave.size() != 44)
-        return {};
-    const QString codigo = chave.mid(20, 2);
-    const QString modelo = codigo == QLatin1String("57")   ? QStringLiteral("CTe")
-                           : codigo == QLatin1String("67") ? QStringLiteral("CTeOS")
-                                                           : QString();
-    const QString anoMes = QStringLiteral("20") + chave.mid(2, 4);
-    return modelo.isEmpty() ? anoMes : modelo + u'/' + anoMes + u'/' + modelo;
-}
-
-}  // namespace
-
 QList<Conhecimento*> TFiscCTeDACTEClass::documentos(Conhecimento* documento) const
 {
     if (documento)
@@ -54,7 +22,7 @@ QList<Conhecimento*> TFiscCTeDACTEClass::documentos(Conhecimento* documento) con
         for (int i = 0; i < FiscCTe->Conhecimentos.Count(); ++i)
             todos << &FiscCTe->Conhecimentos[i];
     if (todos.isEmpty())
-        semRelatorio();
+        SemRelatorio();
     return todos;
 }
 
@@ -92,9 +60,9 @@ void TFiscCTeDACTEClass::ImprimirDACTePDF(Conhecimento* documento)
 {
     for (Conhecimento* c : documentos(documento)) {
         RelatorioDACTe relatorio(c->CTe, opcoes());
-        const QString chave = soLetrasEDigitos(c->NumID());
+        const QString chave = SoLetrasEDigitos(c->NumID());
         ArquivoPDF =
-            ExportaPDF(relatorio, chave.isEmpty() ? QString() : chave + QStringLiteral("-cte.pdf"), subpastaPDF(chave));
+            ExportaPDF(relatorio, chave.isEmpty() ? QString() : chave + QStringLiteral("-cte.pdf"), SubpastaPDF(chave));
         c->NomeArqPDF = ArquivoPDF;
     }
 }
@@ -122,31 +90,19 @@ const TCTe* TFiscCTeDACTEClass::cteDoEvento(const TItemEvento& evento) const
 
 void TFiscCTeDACTEClass::ImprimirEVENTO(const TEventoCTe& eventos)
 {
-    if (eventos.Count() == 0)
-        semRelatorio();
-    for (int i = 0; i < eventos.Count(); ++i) {
-        const TItemEvento& e = eventos.Items(i);
-        RelatorioEventoCTe relatorio(e, cteDoEvento(e), QDateTime::currentDateTime());
-        Executa(relatorio, PrintDialog);
-    }
+    ImprimeEventos(ItensDe(eventos), relatorioDoEvento(), PrintDialog);
 }
 
 void TFiscCTeDACTEClass::ImprimirEVENTOPDF(const TEventoCTe& eventos)
 {
-    if (eventos.Count() == 0)
-        semRelatorio();
-    QStringList nomes;
-    for (int i = 0; i < eventos.Count(); ++i) {
-        const TItemEvento& e = eventos.Items(i);
-        RelatorioEventoCTe relatorio(e, cteDoEvento(e), QDateTime::currentDateTime());
-        QString id;
-        for (QChar c : e.InfEvento.Id)
-            if (c.isDigit())
-                id += c;
-        nomes << ExportaPDF(relatorio, id.isEmpty() ? QString() : id + QStringLiteral("-procEventoCTe.pdf"),
-                            subpastaPDF(soLetrasEDigitos(e.InfEvento.chCTe)));
-    }
-    ArquivoPDF = nomes.join(QStringLiteral("\r\n"));
+    ExportaEventosPDF(ItensDe(eventos), QStringLiteral("-procEventoCTe.pdf"), relatorioDoEvento());
+}
+
+TFiscDFeReport::RelatorioDoEvento TFiscCTeDACTEClass::relatorioDoEvento() const
+{
+    return [this](const TItemEvento& e) -> std::unique_ptr<Relatorio> {
+        return std::make_unique<RelatorioEventoCTe>(e, cteDoEvento(e), QDateTime::currentDateTime());
+    };
 }
 
 }  // namespace tarvo::impressao

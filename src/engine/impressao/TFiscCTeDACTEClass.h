@@ -47,6 +47,7 @@ public:
     void ImprimirEVENTOPDF(const eventos::TEventoCTe& eventos);
 
 private:
+    RelatorioDoEvento relatorioDoEvento() const;
     QList<cte::Conhecimento*> documentos(cte::Conhecimento* documento) const;
     OpcoesDACTe opcoes() const;
     const cte::TCTe* cteDoEvento(const eventos::TItemEvento& evento) const;

@@ -1,6 +1,7 @@
 #include "engine/impressao/TFiscDFeReport.h"
 
 #include "engine/comum/ErroFiscal.h"
+#include "engine/impressao/ArquivosPDF.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -170,6 +171,29 @@ void TFiscDFeReport::ExportaPDF(Relatorio& relatorio, QIODevice* stream)
     pdf.setCreator(Sistema);
     pdf.setPageLayout(layout(relatorio));
     pinta(relatorio, pdf);
+}
+
+void TFiscDFeReport::ImprimeEventos(const QList<const eventos::TItemEvento*>& eventos,
+                                    const RelatorioDoEvento& relatorio, bool dialogoNaPrevia)
+{
+    if (eventos.isEmpty())
+        SemRelatorio();
+    for (const eventos::TItemEvento* e : eventos)
+        Executa(*relatorio(*e), dialogoNaPrevia);
+}
+
+void TFiscDFeReport::ExportaEventosPDF(const QList<const eventos::TItemEvento*>& eventos, const QString& sufixo,
+                                       const RelatorioDoEvento& relatorio)
+{
+    if (eventos.isEmpty())
+        SemRelatorio();
+    QStringList nomes;
+    for (const eventos::TItemEvento* e : eventos) {
+        const QString id = DigitosDoId(e->InfEvento.Id);
+        nomes << ExportaPDF(*relatorio(*e), id.isEmpty() ? QString() : id + sufixo,
+                            SubpastaPDF(SoLetrasEDigitos(e->InfEvento.chCTe)));
+    }
+    ArquivoPDF = nomes.join(QStringLiteral("\r\n"));
 }
 
 }  // namespace tarvo::impressao

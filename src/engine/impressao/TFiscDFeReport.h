@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/eventos/EventoCTe.h"
 #include "engine/impressao/Relatorio.h"
 #include "engine/impressao/Visualizador.h"
 
@@ -7,6 +8,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace tarvo::impressao {
@@ -60,6 +62,26 @@ protected:
     QString ExportaPDF(Relatorio& relatorio, const QString& nomePadrao, const QString& subpasta = {});
     // Writes the PDF into a stream ("AStream precisa estar definido" without one).
     void ExportaPDF(Relatorio& relatorio, QIODevice* stream);
+
+    // The events of an event holder (Count, Items) in order.
+    template <class Eventos>
+    static QList<const eventos::TItemEvento*> ItensDe(const Eventos& eventos)
+    {
+        QList<const eventos::TItemEvento*> lista;
+        for (int i = 0; i < eventos.Count(); ++i)
+            lista << &eventos.Items(i);
+        return lista;
+    }
+    // The report of one event.
+    using RelatorioDoEvento = std::function<std::unique_ptr<Relatorio>(const eventos::TItemEvento&)>;
+    // One report per event on the preview or the printer ("Nenhum relatorio foi inicializado."
+    // without events).
+    void ImprimeEventos(const QList<const eventos::TItemEvento*>& eventos, const RelatorioDoEvento& relatorio,
+                        bool dialogoNaPrevia);
+    // One PDF per event, named the event Id digits + sufixo, in the sub-folder of the event's
+    // document key; ArquivoPDF lists the names separated by CRLF.
+    void ExportaEventosPDF(const QList<const eventos::TItemEvento*>& eventos, const QString& sufixo,
+                           const RelatorioDoEvento& relatorio);
 
 private:
     QPageLayout layout(const Relatorio& relatorio) const;

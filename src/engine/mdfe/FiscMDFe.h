@@ -10,6 +10,10 @@
 #include <memory>
 #include <vector>
 
+namespace tarvo::impressao {
+class TFiscMDFeDAMDFeClass;
+}
+
 namespace tarvo::mdfe {
 
 // Engine failure concerning an MDF-e.
@@ -127,6 +131,19 @@ public:
 
     // Saves an XML file under the configured folders (see tarvo::Gravar).
     bool Gravar(const QString& nomeArquivo, const QString& conteudo, const QString& pasta = {}) const;
+
+    // The DAMDFE that prints the loaded manifests and the events; linking it points it at
+    // this component.
+    impressao::TFiscMDFeDAMDFeClass* DAMDFE() const { return damdfe_; }
+    void setDAMDFE(impressao::TFiscMDFeDAMDFeClass* damdfe);
+    // The linked DAMDFE; "Componente DAMDFE não associado." without one.
+    impressao::TFiscMDFeDAMDFeClass& DAMDFELigado() const;
+    // The DAMDFE of every loaded manifest (preview or printer), and their PDFs.
+    void ImprimirDAMDFe();
+    void ImprimirDAMDFePDF();
+
+private:
+    impressao::TFiscMDFeDAMDFeClass* damdfe_ = nullptr;
 };
 
 // The QR-code text of a manifest: url + "?" (when it has none) + "chMDFe=" + key + "&tpAmb=" +

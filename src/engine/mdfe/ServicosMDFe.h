@@ -231,6 +231,10 @@ public:
     void AplicarProtocolo(TManifesto& manifesto, const QString& protMDFe, const QString& versao);
     TManifesto* DocumentoDaChave(const QString& chave);
 
+    // The events of EventoMDFe on the component's DAMDFE (preview or printer), and their PDFs.
+    void ImprimirEvento();
+    void ImprimirEventoPDF();
+
 private:
     TStatusFiscMDFe status_ = TStatusFiscMDFe::stMDFeIdle;
 };

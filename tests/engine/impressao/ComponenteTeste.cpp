@@ -1,6 +1,7 @@
 #include "CenarioImpressao.h"
 #include "DocumentosExemplo.h"
 #include "FerramentasPdf.h"
+#include "VisualizadorGravado.h"
 #include "engine/comum/ErroFiscal.h"
 #include "engine/impressao/MargensImpressao.h"
 
@@ -38,33 +39,6 @@ void segundoCTe(TCTe& c)
     PreencheCTeRodoviario(c);
     c.ide.nCT = 124;
 }
-
-// Records what the component asks of the windows and lets the preview paint into a PDF.
-class VisualizadorGravado : public Visualizador {
-public:
-    explicit VisualizadorGravado(QString pdf) : pdf_(std::move(pdf)) {}
-    void Visualizar(QPrinter& impressora, const std::function<void(QPrinter&)>& pinta) override
-    {
-        ++previas;
-        copias = impressora.copyCount();
-        impressora.setOutputFormat(QPrinter::PdfFormat);
-        impressora.setOutputFileName(pdf_);
-        pinta(impressora);
-    }
-    bool ConfigurarImpressora(QPrinter&) override
-    {
-        ++dialogos;
-        return false;
-    }
-    void setDialogoAoImprimir(bool dialogo) override { dialogoAoImprimir = dialogo; }
-    void Status(const QString& mensagem) override { status << mensagem; }
-    int previas = 0, dialogos = 0, copias = 0;
-    bool dialogoAoImprimir = false;
-    QStringList status;
-
-private:
-    QString pdf_;
-};
 
 }  // namespace
 

@@ -18,15 +18,6 @@ using namespace tarvo::teste;
 
 namespace {
 
-void esperaTextos(const QString& texto, const QStringList& presentes, const QStringList& ausentes = {})
-{
-    const QString t = Simplifica(texto);
-    for (const QString& p : presentes)
-        EXPECT_TRUE(t.contains(p)) << "falta: " << p.toStdString();
-    for (const QString& a : ausentes)
-        EXPECT_FALSE(t.contains(a)) << "sobra: " << a.toStdString();
-}
-
 // The PDF holds one sheet of that size (mm).
 void esperaUmaFolha(const QString& pdf, double larguraMm, double alturaMm)
 {
@@ -144,7 +135,7 @@ TEST(DACTe, TextosPorSituacao)
         });
         cenario.dacte.Cancelada = caso.cancelada;
         cenario.dacte.ImprimirDACTePDF();
-        esperaTextos(TextoPdf(cenario.dacte.ArquivoPDF), caso.presentes, caso.ausentes);
+        EsperaTextos(TextoPdf(cenario.dacte.ArquivoPDF), caso.presentes, caso.ausentes);
     }
 }
 
@@ -173,7 +164,7 @@ TEST(DACTe, RodoviarioComTodosOsBlocos)
     QString grupos;
     for (int i = 0; i < 44; i += 4)
         grupos += (i ? QStringLiteral(" ") : QString()) + chave.mid(i, 4);
-    esperaTextos(TextoPdf(pdf),
+    EsperaTextos(TextoPdf(pdf),
                  {QStringLiteral("DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO"),
                   QStringLiteral("DATA DE RECEBIMENTO"),
                   QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"),
@@ -315,14 +306,14 @@ TEST(DACTe, Contingencias)
         cenario.dacte.TamanhoPapel = papel;
         cenario.dacte.ImprimirDACTePDF();
         const QString pdf = cenario.dacte.ArquivoPDF;
-        esperaTextos(TextoPagina(pdf, 1),
+        EsperaTextos(TextoPagina(pdf, 1),
                      {QStringLiteral("Chave de acesso para consulta de autenticidade no site www.cte.fazenda.gov.br "
                                      "ou da Sefaz Autorizadora"),
                       QStringLiteral("DADOS DO CT-e"), impressao::FormataChaveAcesso(dados),
                       QStringLiteral("CT-e NÃO ENVIADO, SEM VALOR FISCAL")},
                      {QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO")});
         // On A5 the taller header may send the documents and the rest of the observations on.
-        esperaTextos(TextoPdf(pdf),
+        EsperaTextos(TextoPdf(pdf),
                      {QStringLiteral("DACTE em Contingência - Impresso em decorrência de problemas técnicos.")});
         const QStringList codigos = CodigosPdf(pdf);
         EXPECT_TRUE(codigos.contains(doc.NumID())) << codigos.join(u'|').toStdString();
@@ -339,7 +330,7 @@ TEST(DACTe, Contingencias)
     cenario.dacte.EPECEnviado = true;
     cenario.dacte.Protocolo = QStringLiteral("135260000077777");
     cenario.dacte.ImprimirDACTePDF();
-    esperaTextos(TextoPdf(cenario.dacte.ArquivoPDF),
+    EsperaTextos(TextoPdf(cenario.dacte.ArquivoPDF),
                  {QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DO EPEC"), QStringLiteral("135260000077777"),
                   QStringLiteral("EPEC regularmente recebida pela Receita Federal do Brasil")},
                  {QStringLiteral("DADOS DO CT-e")});
@@ -395,7 +386,7 @@ TEST(DACTe, DacteOS)
     cenario.dacte.ImprimirDACTePDF();
     const QString pdf = cenario.dacte.ArquivoPDF;
 
-    esperaTextos(TextoPdf(pdf),
+    EsperaTextos(TextoPdf(pdf),
                  {QStringLiteral("DACTE OS"),
                   QStringLiteral("Documento Auxiliar do Conhecimento de Transporte Eletrônico para Outros Serviços"),
                   QStringLiteral("TRANSPORTE DE PESSOAS"), QStringLiteral("PERCURSO DO VEÍCULO"), QStringLiteral("MG"),
@@ -442,7 +433,7 @@ TEST(DACTe, A5Paisagem)
     cenario.dacte.ImprimirDACTePDF();
     const QString pdf = cenario.dacte.ArquivoPDF;
     esperaUmaFolha(pdf, 210, 148);
-    esperaTextos(TextoPagina(pdf, 1), {QStringLiteral("DECLARO QUE RECEBI OS VOLUMES"),
+    EsperaTextos(TextoPagina(pdf, 1), {QStringLiteral("DECLARO QUE RECEBI OS VOLUMES"),
                                        QStringLiteral("DACTE"),
                                        QStringLiteral("TRANSPORTADORA TESTE LTDA"),
                                        QStringLiteral("10/07/2026 14:30:00"),

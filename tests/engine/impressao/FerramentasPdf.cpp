@@ -36,6 +36,15 @@ QString Simplifica(const QString& texto)
     return QString(texto).replace(u'\n', u' ').simplified();
 }
 
+void EsperaTextos(const QString& texto, const QStringList& presentes, const QStringList& ausentes)
+{
+    const QString t = Simplifica(texto);
+    for (const QString& p : presentes)
+        EXPECT_TRUE(t.contains(p)) << "falta: " << p.toStdString();
+    for (const QString& a : ausentes)
+        EXPECT_FALSE(t.contains(a)) << "sobra: " << a.toStdString();
+}
+
 QString TextoPagina(const QString& pdf, int pagina)
 {
     const QString n = QString::number(pagina);

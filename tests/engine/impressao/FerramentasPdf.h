@@ -13,6 +13,8 @@ namespace tarvo::teste {
 QString TextoPdf(const QString& pdf);
 // pdftotext may break a long text wherever a line ends: every run of blanks becomes one space.
 QString Simplifica(const QString& texto);
+// Expects every text of `presentes` and none of `ausentes` in the text (blanks simplified).
+void EsperaTextos(const QString& texto, const QStringList& presentes, const QStringList& ausentes = {});
 // The text of one page (1-based).
 QString TextoPagina(const QString& pdf, int pagina);
 int PaginasPdf(const QString& pdf);
