@@ -52,6 +52,10 @@ def agora(minutos=0):
     return quando.strftime("%Y-%m-%dT%H:%M:%S-03:00")
 
 
+# the issuer's municipality of a document of these UFs
+CAPITAL = {"SP": "3550308", "RJ": "3304557", "RS": "4314902"}
+
+
 def documento(tipo="cte", cUF="35", uf="SP", cnpj=CNPJ_EMPRESA, serie=1, numero=1, codigo="12345678", tpAmb="2",
               tpEmis="1", dhEmi=None, placa=None, alteracoes=None):
     """(root, key) of an unsigned CT-e, CT-e OS or MDF-e made from modelos/; alteracoes(root) changes it last."""
@@ -69,6 +73,8 @@ def documento(tipo="cte", cUF="35", uf="SP", cnpj=CNPJ_EMPRESA, serie=1, numero=
     emit = inf.find("{%s}emit" % NS[familia])
     emit.find("{%s}CNPJ" % NS[familia]).text = cnpj
     emit.find("{%s}enderEmit/{%s}UF" % (NS[familia], NS[familia])).text = uf
+    if uf in CAPITAL:
+        emit.find("{%s}enderEmit/{%s}cMun" % (NS[familia], NS[familia])).text = CAPITAL[uf]
     inf.set("Id", ("MDFe" if familia == "mdfe" else "CTe") + chave)
     if familia == "mdfe":
         # each manifest its own vehicle unless told: an open manifest blocks its plate

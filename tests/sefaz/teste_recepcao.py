@@ -1,12 +1,14 @@
 """Synchronous reception of CT-e, CT-e OS and MDF-e."""
 import base64
+import csv
+import os
 
 from lxml import etree
 
 import apoio
 import mensagens
 from apoio import CasoSimulador
-from mensagens import DS, NS
+from mensagens import DS, NS, REFDATA
 
 RETORNO = {"cte": "retCTe", "cteos": "retCTeOS", "mdfe": "retMDFe"}
 familia = mensagens.familia_do
@@ -165,3 +167,43 @@ class TesteRejeicoesDoDocumento(CasoRecepcao):
         raiz, _ = mensagens.documento("mdfe", numero=next(apoio.numeros))
         retorno = self.chama("mdfe", apoio.SERVICO_RECEPCAO["mdfe"], mensagens.compacta(mensagens.assina(raiz)), cabecalho=False)
         self.assertCStat(retorno, 242, "mdfe")
+
+
+def _textos(*pares):
+    """alteracoes that set each (path under infCte, text)."""
+    def altera(raiz):
+        for caminho, valor in pares:
+            _troca_texto("x:infCte/" + caminho, valor)(raiz)
+    return altera
+
+
+with open(os.path.join(REFDATA, "data", "cstat_cte.csv"), encoding="utf-8", newline="") as _f:
+    TEXTOS_OFICIAIS = {linha["cstat"]: linha["texto"] for linha in csv.DictReader(_f)}
+
+
+class TesteTabelasDeReferencia(CasoRecepcao):
+    def test_municipios_e_cfop(self):
+        casos = [
+            ("município do emitente inexistente", "cte", (("x:emit/x:enderEmit/x:cMun", "3599999"),), 713),
+            ("município do emitente de outra UF", "cte", (("x:emit/x:enderEmit/x:cMun", "3304557"),), 712),
+            ("município de envio inexistente", "cte", (("x:ide/x:cMunEnv", "0350000"),), 537),
+            ("início da prestação inexistente", "cte", (("x:ide/x:cMunIni", "1234567"),), 541),
+            ("início da prestação de outra UF", "cte", (("x:ide/x:cMunIni", "3304557"),), 456),
+            ("término da prestação inexistente", "cte", (("x:ide/x:cMunFim", "0000000"),), 542),
+            ("término da prestação de outra UF", "cte", (("x:ide/x:cMunFim", "4314902"),), 414),
+            ("remetente inexistente", "cte", (("x:rem/x:enderReme/x:cMun", "3550309"),), 532),
+            ("remetente de outra UF", "cte", (("x:rem/x:enderReme/x:cMun", "3304557"),), 418),
+            ("destinatário com seis dígitos", "cte", (("x:dest/x:enderDest/x:cMun", "0420910"),), 533),
+            ("destinatário de outra UF", "cte", (("x:dest/x:enderDest/x:cMun", "4314902"),), 424),
+            ("tomador do CT-e OS inexistente", "cteos", (("x:toma/x:enderToma/x:cMun", "3500000"),), 536),
+            ("tomador do CT-e OS de outra UF", "cteos", (("x:toma/x:enderToma/x:cMun", "3304557"),), 447),
+            ("CFOP inexistente", "cte", (("x:ide/x:CFOP", "5999"),), 676),
+            ("destinatário no exterior", "cte", (("x:dest/x:enderDest/x:cMun", "9999999"),
+                                                 ("x:dest/x:enderDest/x:UF", "EX")), 100),
+        ]
+        for nome, tipo, pares, cstat in casos:
+            with self.subTest(nome):
+                retorno, _, _ = self.envia_documento(tipo, alteracoes=_textos(*pares))
+                self.assertCStat(retorno, cstat)
+                if cstat != 100:
+                    self.assertEqual(self.campo(retorno, "x:xMotivo"), TEXTOS_OFICIAIS[str(cstat)])

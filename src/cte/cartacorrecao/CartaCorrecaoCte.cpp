@@ -1,7 +1,7 @@
 #include "cte/cartacorrecao/CartaCorrecaoCte.h"
 
-#include "cte/cartacorrecao/ArquivoEventoCCe.h"
 #include "cte/cartacorrecao/ContabilidadeCartaCorrecao.h"
+#include "cte/motor/ArquivoEventoCte.h"
 #include "cte/motor/ComponentesCTe.h"
 #include "db/Consulta.h"
 #include "db/Transacao.h"
@@ -106,19 +106,16 @@ void CartaCorrecaoCte::montaEvento(const DadosCte& cte, int seq)
     transacao.commit();
 }
 
-// The engine of the company keeps no processed CT-e event; the letter's is saved where the print
-// of the editor looks for it: the event folder of the sending date.
+// Saved where the print of the editor in use looks for it: the event folder of the sending date.
 QString CartaCorrecaoCte::salvaEvento(const DadosCte& cte, int seq, const QDateTime& envio)
 {
     webservices::TFiscCTeServicos& servicos = cte::ComponentesCTe::de(m_dm).servicos();
     eventos::TRetInfEvento& retorno = servicos.EventoCTe.Items(0).RetInfEvento;
     if (retorno.XML.isEmpty())
         throw EFiscException(retorno.xMotivo.isEmpty() ? servicos.WebServices.EnvEvento.xMotivo : retorno.xMotivo);
-    const QString pasta =
-        PastaEventoCCe(cte::ComponentesCTe::de(m_dm).fisc().Configuracoes.Arquivos, contexto().vCnpjEmp, envio);
-    const QString nome = NomeEventoCCe(cte.chave, seq, m_digitosSeq);
-    servicos.Gravar(nome, retorno.XML, pasta);
-    retorno.NomeArquivo = QDir(pasta).filePath(nome);
+    retorno.NomeArquivo =
+        GravaEventoCte(cte::ComponentesCTe::de(m_dm).fisc(), contexto().vCnpjEmp,
+                       {eventos::TFiscTipoEvento::teCCe, cte.chave, seq, envio, retorno.XML}, m_digitosSeq);
     return retorno.NomeArquivo;
 }
 
@@ -185,12 +182,13 @@ bool CartaCorrecaoCte::Imprimir()
     if (!carregaCte(cte))
         return false;
     const int seq = m_linhas.valor(QStringLiteral("SEQ")).toInt();
-    const QString pasta = PastaEventoCCe(cte::ComponentesCTe::de(m_dm).fisc().Configuracoes.Arquivos,
+    const auto tipo = eventos::TFiscTipoEvento::teCCe;
+    const QString pasta = PastaEventoCte(cte::ComponentesCTe::de(m_dm).fisc().Configuracoes.Arquivos, tipo,
                                          contexto().vCnpjEmp, m_linhas.valor(QStringLiteral("DH_ENV")).toDateTime());
-    const QString arquivo = LocalizaEventoCCe(pasta, cte.chave, seq, m_digitosSeq);
+    const QString arquivo = LocalizaEventoCte(pasta, tipo, cte.chave, seq, m_digitosSeq);
     if (arquivo.isEmpty())
         return informa(QStringLiteral("XML do CCe não encontrado"), QStringLiteral("Arquivo não encontrado"),
-                       QStringLiteral("ERRO"), QDir(pasta).filePath(NomeEventoCCe(cte.chave, seq, m_digitosSeq)));
+                       QStringLiteral("ERRO"), QDir(pasta).filePath(NomeEventoCte(tipo, cte.chave, seq, m_digitosSeq)));
     eventos::TEventoCTe& evento = cte::ComponentesCTe::de(m_dm).servicos().EventoCTe;
     evento.Clear();
     evento.LerXML(arquivo);

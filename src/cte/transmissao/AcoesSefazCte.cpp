@@ -4,6 +4,7 @@
 #include "dfe/ArquivoAutorizado.h"
 #include "engine/config/Armazenamento.h"
 #include "cte/transmissao/ConsultaSefazCte.h"
+#include "cte/transmissao/EventosGuardados.h"
 #include "cte/transmissao/LinhasBanco.h"
 #include "cte/transmissao/RegistroCte.h"
 #include "engine/cte/FiscCTe.h"
@@ -103,14 +104,15 @@ void AcoesCte::Cancelar(int cod)
         const bool enviado = servicos.EnviarEvento(1);
         const eventos::TRetInfEvento& retorno = evento.Items(0).RetInfEvento;
         if (enviado && retorno.cStat == 135) {
+            const QString arquivoEvento = guardaEvento(fisc, interacao, evento.Items(0));
             gravaRegistroCte(m_r.dm.Conec(), cod,
                              {{QStringLiteral("ENVIO_STATUS_CANCELADO"), kSim},
                               {QStringLiteral("JUSTIFICA_CANCEL"), kJustificativa}});
             interacao.ExibeMensagem(QStringLiteral("Cte Cancelado!"), kEmissao, QStringLiteral("INFO"));
-            if (!retorno.NomeArquivo.isEmpty() && QFile::exists(retorno.NomeArquivo))
+            if (!arquivoEvento.isEmpty())
                 m_r.integracoes.EntregaContabilidade(
                     dfe::FamiliaDocumento::CTe,
-                    {cod, retorno.NomeArquivo, linha.value(QStringLiteral("DH_EMI")).toDateTime(), 57,
+                    {cod, arquivoEvento, linha.value(QStringLiteral("DH_EMI")).toDateTime(), 57,
                      linha.value(QStringLiteral("NUMERO")).toInt(), 1, linha.value(QStringLiteral("SERIE")).toInt(),
                      chave, QStringLiteral("cte")});
         }
@@ -186,8 +188,11 @@ void AcoesCte::ConsultarCte(int cod)
                          {{QStringLiteral("ENVIO_STATUS_TRANSMITIDA"), kSim},
                           {QStringLiteral("ENVIO_STATUS_RECEBIDO"), kSim},
                           {QStringLiteral("PROTOCOLO"), consulta.Protocolo}});
-    else if (cStat == 101 && !status.cancelado())
-        cte::AtualizaStatusCte(m_r.dm, cod, QStringLiteral("ENVIO_STATUS_CANCELADO"), QStringLiteral("Sem Status"));
+    else if (cStat == 101) {
+        guardaCancelamentoConsultado(m_r.motor.fisc, interacao, consulta);
+        if (!status.cancelado())
+            cte::AtualizaStatusCte(m_r.dm, cod, QStringLiteral("ENVIO_STATUS_CANCELADO"), QStringLiteral("Sem Status"));
+    }
     if (cStat == 0)
         interacao.ExibeMensagem(kAvisoConexao, kEmissor, QStringLiteral("INFO2"),
                                 QStringLiteral("0: ") + (consulta.XMotivo.isEmpty() ? erro : consulta.XMotivo));

@@ -1,5 +1,6 @@
 #include "cte/transmissao/ConsultaSefazCte.h"
 #include "cte/transmissao/EnvioCte.h"
+#include "cte/transmissao/EventosGuardados.h"
 #include "cte/transmissao/LinhasBanco.h"
 #include "cte/transmissao/RegistroCte.h"
 #include "cte/transmissao/RelogioDocumento.h"
@@ -38,6 +39,7 @@ void EnvioCte::Corrige(int cod)
     const QString motivo = consulta.XMotivo;
 
     if (cStat == 101) {
+        guardaCancelamentoConsultado(fisc, interacao, consulta);
         interacao.ExibeMensagem(QStringLiteral("CT-e consta como cancelada!\r") + motivo, emissor,
                                 QStringLiteral("INFO"));
         gravaRegistroCte(m_r.dm.Conec(), cod,
@@ -70,6 +72,11 @@ void EnvioCte::Corrige(int cod)
         if (QFile::exists(caminho))
             colunas.insert(dataHoraEnvio(m_r.motor, consulta.DhRecbto));
         gravaRegistroCte(m_r.dm.Conec(), cod, colunas);
+        // Authorized now for this program (a lost reply, a crash after the key): it gets what a
+        // reply read at the send gives, once — a row already marked received had it.
+        if (texto(linha, QStringLiteral("ENVIO_STATUS_RECEBIDO")).trimmed() != QLatin1String("S") &&
+            fisc.Conhecimentos.Count() > 0 && fisc.Conhecimentos.Items(0).Processado())
+            m_funcoes.EntregaAutorizado(linha, fisc.Conhecimentos.Items(0));
     }
     interacao.ExibeMensagem(QStringLiteral("%1: %2").arg(cStat).arg(motivo), emissor, QStringLiteral("INFO"));
 }

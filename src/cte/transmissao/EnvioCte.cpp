@@ -1,6 +1,7 @@
 #include "cte/transmissao/EnvioCte.h"
 
 #include "cte/EstadoCte.h"
+#include "cte/transmissao/ConferenciaCte.h"
 #include "cte/transmissao/RegistroCte.h"
 #include "dfe/NumeracaoDocumento.h"
 #include "db/Consulta.h"
@@ -54,7 +55,7 @@ void EnvioCte::Enviar(int cod)
         return;
     }
     if (!status.temNumero()) {
-        if (!numera(cod))
+        if (!ConferenciaCte(m_r.dm.Conec(), contexto().vCodEmpresa).confere(cod, interacao) || !numera(cod))
             return;
         linha = leRegistroCte(m_r.dm.Conec(), cod);
         if (!statusDe(linha).temNumero()) {
@@ -65,14 +66,10 @@ void EnvioCte::Enviar(int cod)
         }
     }
 
-    const ResultadoEnvioCte resultado = m_funcoes.EnviarCte(cod);
     // The key was authorized by an earlier send whose reply was lost: the consult brings its
     // protocol.
-    if (resultado == ResultadoEnvioCte::JaAutorizado)
+    if (m_funcoes.EnviarCte(cod) == ResultadoEnvioCte::JaAutorizado)
         Corrige(cod);
-    const StatusCte depois = statusDe(leRegistroCte(m_r.dm.Conec(), cod));
-    if (depois.transmitido() && depois.temChave())
-        m_r.integracoes.GeraEdiAutomatico(dfe::FamiliaDocumento::CTe, cod);
 }
 
 bool EnvioCte::numera(int cod)

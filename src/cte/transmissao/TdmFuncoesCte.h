@@ -26,6 +26,11 @@ public:
     // Assembles, signs, validates, sends and records one numbered CT-e.
     ResultadoEnvioCte EnviarCte(int Cod);
 
+    // What an authorization gives, once per CT-e: the processed file (and its copy), the DACTE and
+    // its PDF, the accounting hand-off, the e-mail to the payer and the automatic CONEMB. `linha`
+    // is the CTE row; `documento` holds the authority's protocol.
+    void EntregaAutorizado(const QVariantMap& linha, Conhecimento& documento);
+
     // The copy of a document's XML in the company's extra folder (PASTA_BASE), when one is set; a
     // failure is shown and does not stop the caller.
     void copiaPastaBase(Conhecimento& documento);

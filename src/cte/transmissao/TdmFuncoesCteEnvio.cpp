@@ -81,20 +81,29 @@ ResultadoEnvioCte TdmFuncoesCte::EnviarCte(int Cod)
         return ResultadoEnvioCte::Transmitido;
 
     gravaColunas({{QStringLiteral("ENVIO_STATUS_RECEBIDO"), kSim}});
+    EntregaAutorizado(m_cte, documento);
+    gravaColunas({{QStringLiteral("PROTOCOLO"), recepcao.Protocolo}});
+    return ResultadoEnvioCte::Autorizado;
+}
+
+void TdmFuncoesCte::EntregaAutorizado(const QVariantMap& linha, Conhecimento& documento)
+{
+    const int cod = linha.value(QStringLiteral("COD")).toInt();
+    const QString chave = documento.NumID().trimmed();
     documento.GravarXML();
     copiaPastaBase(documento);
+    webservices::TFiscCTeServicos& servicos = m_r.motor.servicos;
     servicos.Imprimir();
     servicos.ImprimirPDF();
     const dfe::ArquivoAutorizado autorizado = dfe::ArquivoAutorizado::localiza(
-        contexto().vPastaCTeAutorizadas, NomeArquivoCTe(chave.trimmed()), QDate::currentDate().year());
+        contexto().vPastaCTeAutorizadas, NomeArquivoCTe(chave), QDate::currentDate().year());
     m_r.integracoes.EntregaContabilidade(
-        dfe::FamiliaDocumento::CTe, {Cod, autorizado.caminho, m_cte.value(QStringLiteral("DH_EMI")).toDateTime(), 57,
-                                     m_cte.value(QStringLiteral("NUMERO")).toInt(), 0,
-                                     m_cte.value(QStringLiteral("SERIE")).toInt(), chave, QStringLiteral("cte")});
+        dfe::FamiliaDocumento::CTe, {cod, autorizado.caminho, linha.value(QStringLiteral("DH_EMI")).toDateTime(), 57,
+                                     linha.value(QStringLiteral("NUMERO")).toInt(), 0,
+                                     linha.value(QStringLiteral("SERIE")).toInt(), chave, QStringLiteral("cte")});
     if (autorizado.encontrado())
-        m_r.integracoes.EnviaEmailAutorizado(documento, autorizado.caminho, Cod);
-    gravaColunas({{QStringLiteral("PROTOCOLO"), recepcao.Protocolo}});
-    return ResultadoEnvioCte::Autorizado;
+        m_r.integracoes.EnviaEmailAutorizado(documento, autorizado.caminho, cod);
+    m_r.integracoes.GeraEdiAutomatico(dfe::FamiliaDocumento::CTe, cod);
 }
 
 }  // namespace tarvo::cte

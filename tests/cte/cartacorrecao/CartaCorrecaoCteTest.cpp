@@ -2,7 +2,7 @@
 #include "ApoioWebServices.h"
 #include "FerramentasPdf.h"
 #include "Pki.h"
-#include "cte/cartacorrecao/ArquivoEventoCCe.h"
+#include "cte/motor/ArquivoEventoCte.h"
 #include "cte/cartacorrecao/CartaCorrecaoCte.h"
 #include "cte/motor/ComponentesCTe.h"
 #include "engine/comum/ErroFiscal.h"
@@ -260,10 +260,11 @@ TEST_F(CartaCorrecao, RejeicaoDaSefazNaoGravaNada)
                    {{QStringLiteral("c"), cte.cod}})
             .toInt() == 0);
     EXPECT_TRUE(ambiente.contabilidade.entregas.isEmpty());
-    const QString pasta =
-        tarvo::cte::PastaEventoCCe(cte::ComponentesCTe::de(*ambiente.dm).fisc().Configuracoes.Arquivos,
-                                   QStringLiteral("11222333000181"), QDateTime::currentDateTime());
-    EXPECT_TRUE(tarvo::cte::LocalizaEventoCCe(pasta, cte.chave, 1, 3).isEmpty());
+    const QString pasta = tarvo::cte::PastaEventoCte(
+        cte::ComponentesCTe::de(*ambiente.dm).fisc().Configuracoes.Arquivos, tarvo::eventos::TFiscTipoEvento::teCCe,
+        QStringLiteral("11222333000181"), QDateTime::currentDateTime());
+    EXPECT_TRUE(
+        tarvo::cte::LocalizaEventoCte(pasta, tarvo::eventos::TFiscTipoEvento::teCCe, cte.chave, 1, 3).isEmpty());
 }
 
 // A CT-e of last year corrected today: the CT-e from its issue year, the event from the year of

@@ -29,6 +29,10 @@ TEST_F(AcoesCteTest, CancelamentoRegistradoMarcaOCteECancelaNaImpressao)
                            QStringLiteral("Cte Cancelado!|Emissao de CTe|INFO")}));
     EXPECT_EQ(coluna(cod, "ENVIO_STATUS_CANCELADO"), QStringLiteral("S"));
     EXPECT_EQ(coluna(cod, "JUSTIFICA_CANCEL"), QStringLiteral("Nota fiscal eletronica de transporte com erros."));
+    const QString evento = arquivoCancelamento(coluna(cod, "ENVIO_CHAVE"));
+    EXPECT_TRUE(EventoProcessadoValido(evento));
+    EXPECT_EQ(ambiente.integracoes.contabilidade.last(),
+              QStringLiteral("%1|1|%2|%3").arg(cod).arg(coluna(cod, "ENVIO_CHAVE"), evento));
 
     ambiente.operador.mensagens.clear();
     ambiente.operador.respostas = {true};
@@ -58,10 +62,20 @@ TEST_F(AcoesCteTest, ConsultaPreencheProtocoloOuMarcaCanceladoSemStatus)
     ambiente.home.executa(
         QStringLiteral("UPDATE CTE SET ENVIO_STATUS_CANCELADO = NULL, JUSTIFICA_CANCEL = NULL WHERE COD = :c"),
         {{QStringLiteral("c"), cod}});
+    const QString evento = arquivoCancelamento(coluna(cod, "ENVIO_CHAVE"));
+    ASSERT_TRUE(QFile::remove(evento));
     acoes.ConsultarCte(cod);
     EXPECT_EQ(coluna(cod, "ENVIO_STATUS_CANCELADO"), QStringLiteral("S"));
     EXPECT_EQ(coluna(cod, "JUSTIFICA_CANCEL"), QStringLiteral("Sem Status"));
     EXPECT_TRUE(mensagens().last().startsWith(QStringLiteral("101: ")));
+    EXPECT_TRUE(EventoProcessadoValido(evento));
+
+    // The repair of a row that lost its status brings the event back as well.
+    ASSERT_TRUE(QFile::remove(evento));
+    perdeStatus(cod);
+    envio.Corrige(cod);
+    EXPECT_EQ(coluna(cod, "ENVIO_STATUS_CANCELADO"), QStringLiteral("S"));
+    EXPECT_TRUE(EventoProcessadoValido(evento));
 }
 
 TEST_F(AcoesCteTest, ConsultaSemRespostaMostraOAvisoDeConexao)

@@ -1,6 +1,9 @@
 #include "CenarioEnvio.h"
 
 #include "Pki.h"
+#include "cte/motor/ArquivoEventoCte.h"
+#include "cte/motor/ComponentesCTe.h"
+#include "engine/cte/FiscCTe.h"
 #include "shell/Contexto.h"
 #include "support/Ambiente.h"
 
@@ -39,6 +42,14 @@ QString CenarioEnvio::arquivoAutorizado(const QString& chave) const
         .filePath(QString::number(QDate::currentDate().year()) + QLatin1Char('/') + chave + QStringLiteral("-cte.xml"));
 }
 
+QString CenarioEnvio::arquivoCancelamento(const QString& chave) const
+{
+    const auto tipo = eventos::TFiscTipoEvento::teCancelamento;
+    return QDir(cte::PastaEventoCte(cte::ComponentesCTe::de(*ambiente.dm).fisc().Configuracoes.Arquivos, tipo,
+                                    contexto().vCnpjEmp, QDateTime::currentDateTime()))
+        .filePath(cte::NomeEventoCte(tipo, chave, 1));
+}
+
 QString CenarioEnvio::autoriza(int cod)
 {
     envio.Enviar(cod);
@@ -63,6 +74,20 @@ QString ValidaComXmllint(const QString& arquivo, const QString& esquema)
                 {QStringLiteral("--noout"), QStringLiteral("--schema"),
                  QDir(pastaRefData()).filePath(QStringLiteral("schemas/PL_CTe_400/") + esquema), arquivo});
     return r.codigo == 0 ? QString() : r.saida;
+}
+
+::testing::AssertionResult EventoProcessadoValido(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return ::testing::AssertionFailure() << "sem arquivo " << arquivo.toStdString();
+    const QString esquema = ValidaComXmllint(arquivo, QStringLiteral("procEventoCTe_v4.00.xsd"));
+    if (!esquema.isEmpty())
+        return ::testing::AssertionFailure() << esquema.toStdString();
+    const ResultadoProcesso xmlsec = VerificaComXmlsec(QString::fromUtf8(f.readAll()), QStringLiteral("infEvento"));
+    if (xmlsec.codigo != 0)
+        return ::testing::AssertionFailure() << xmlsec.saida.toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace tarvo::teste

@@ -25,6 +25,8 @@ protected:
     QStringList mensagens() const;
     // The authorized file of a key in the current year's folder.
     QString arquivoAutorizado(const QString& chave) const;
+    // The processed cancellation event of a key in the event folder of the current year.
+    QString arquivoCancelamento(const QString& chave) const;
     // Sends a CT-e and expects it authorized; its key.
     QString autoriza(int cod);
     // The row back to "key without status", as after a crash between writing the key and
@@ -39,5 +41,9 @@ protected:
 
 // `xmllint --schema` of a file against an official CT-e schema; empty when it validates.
 QString ValidaComXmllint(const QString& arquivo, const QString& esquema);
+
+// A processed event file that exists, validates against procEventoCTe and whose signature
+// `xmlsec1` verifies.
+::testing::AssertionResult EventoProcessadoValido(const QString& arquivo);
 
 }  // namespace tarvo::teste

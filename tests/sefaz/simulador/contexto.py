@@ -34,6 +34,17 @@ def ufs_por_sigla(pasta_dados):
         return {linha["uf"]: linha["codigo_uf"] for linha in csv.DictReader(f)}
 
 
+def municipios_por_codigo(pasta_dados):
+    """IBGE code of each municipality -> IBGE code of its UF."""
+    with open(os.path.join(pasta_dados, "municipios.csv"), encoding="utf-8", newline="") as f:
+        return {linha["codigo_ibge"]: linha["codigo_uf"] for linha in csv.DictReader(f)}
+
+
+def cfops_existentes(pasta_dados):
+    with open(os.path.join(pasta_dados, "cfop.csv"), encoding="utf-8", newline="") as f:
+        return {linha["codigo"] for linha in csv.DictReader(f)}
+
+
 @dataclass
 class Contexto:
     codigos: Codigos
@@ -41,6 +52,8 @@ class Contexto:
     estado: Estado
     ca: x509.Certificate
     ufs: dict
+    municipios: dict
+    cfops: set
 
     @classmethod
     def cria(cls, refdata, arquivo_estado, arquivo_ca):
@@ -48,4 +61,4 @@ class Contexto:
         with open(arquivo_ca, "rb") as f:
             ca = x509.load_pem_x509_certificate(f.read())
         return cls(Codigos(dados), Esquemas(os.path.join(refdata, "schemas")), Estado(arquivo_estado), ca,
-                   ufs_por_sigla(dados))
+                   ufs_por_sigla(dados), municipios_por_codigo(dados), cfops_existentes(dados))

@@ -6,7 +6,7 @@ import zlib
 
 from lxml import etree
 
-from . import assinatura, chave as chaves, regras_mdfe
+from . import assinatura, chave as chaves, regras_cte, regras_mdfe
 from .contexto import agora, instante, no_futuro
 from .estado import CANCELADO
 from .soap import le_xml
@@ -62,6 +62,8 @@ class Recepcao(Tratador):
             raise Rejeicao(212)
         if self.familia.nome == "mdfe":
             regras_mdfe.verifica(self, raiz, inf, ide, resultado.certificado)
+        else:
+            regras_cte.verifica(self, inf)
         veiculo = self._veiculo(inf, ide)
         with self.ctx.estado.trava:
             self._verifica_duplicidade(chaves.Chave(chave), ide["tpAmb"])

@@ -34,6 +34,12 @@ def registra(texto):
     print(time.strftime("%H:%M:%S"), texto, file=sys.stderr, flush=True)
 
 
+def envia_de_uma_vez(tratador, corpo):
+    """Headers and body in one write, so the reply leaves in as few segments as it can."""
+    tratador._headers_buffer.append(b"\r\n" + corpo)
+    tratador.flush_headers()
+
+
 class ServidorTLS(ThreadingHTTPServer):
     daemon_threads = True
 
@@ -62,6 +68,8 @@ class ServidorTLS(ThreadingHTTPServer):
 class ServicoSoap(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "SimuladorSEFAZ/1.0"
+    # TCP_NODELAY: the reply's last segment must not wait for the client's delayed acknowledgement
+    disable_nagle_algorithm = True
 
     def log_message(self, formato, *args):
         registra(formato % args)
@@ -70,8 +78,7 @@ class ServicoSoap(BaseHTTPRequestHandler):
         self.send_response(status)
         self.send_header("Content-Type", tipo)
         self.send_header("Content-Length", str(len(corpo)))
-        self.end_headers()
-        self.wfile.write(corpo)
+        envia_de_uma_vez(self, corpo)
 
     def _falha(self, texto, codigo="Sender", status=500):
         self._envia(status, soap.falha(codigo, texto))
@@ -177,6 +184,7 @@ class ServicoSoap(BaseHTTPRequestHandler):
 
 class ControleHttp(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    disable_nagle_algorithm = True
 
     def log_message(self, formato, *args):
         registra("controle: " + formato % args)
@@ -186,8 +194,7 @@ class ControleHttp(BaseHTTPRequestHandler):
         self.send_response(status)
         self.send_header("Content-Type", "application/json; charset=utf-8")
         self.send_header("Content-Length", str(len(corpo)))
-        self.end_headers()
-        self.wfile.write(corpo)
+        envia_de_uma_vez(self, corpo)
 
     def do_GET(self):
         if self.path == "/estado":
