@@ -2,7 +2,6 @@
 #include "shell/AbortoSilencioso.h"
 #include "shell/Contexto.h"
 #include "shell/DM.h"
-#include "engine/impressao/TFiscCTeDACTEClass.h"
 #include "support/HomeTemporaria.h"
 #include "support/InteracaoRoteirizada.h"
 
