@@ -3,7 +3,7 @@
 #include "engine/comum/DocumentoFiscal.h"
 #include "engine/cte/ChaveCTe.h"
 #include "engine/cte/EscritorCTe.h"
-#include "engine/seguranca/Pki.h"
+#include "Pki.h"
 #include "engine/xml/ValidadorSchema.h"
 #include "support/Ambiente.h"
 

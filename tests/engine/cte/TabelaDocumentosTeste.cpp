@@ -1,7 +1,7 @@
 #include "DocumentosExemplo.h"
 
 #include "engine/cte/ValidacaoCTe.h"
-#include "engine/seguranca/Pki.h"
+#include "Pki.h"
 #include "support/Ambiente.h"
 
 #include <gtest/gtest.h>
