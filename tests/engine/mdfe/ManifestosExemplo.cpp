@@ -14,7 +14,7 @@ QString ChaveDocumento(int modelo, int numero, const QString& cnpj)
 {
     const QString base = QStringLiteral("352612") + cnpj + QString::number(modelo) + QStringLiteral("001") +
                          QStringLiteral("%1").arg(numero, 9, 10, QChar(u'0')) + QStringLiteral("1") +
-                         QStringLiteral("%1").arg(numero + 1000, 8, 10, QChar(u'0'));
+                         QStringLiteral("%1").arg((numero + 1000) % 100000000, 8, 10, QChar(u'0'));
     return base + QString::number(documento::DigitoChaveAcesso(base));
 }
 
