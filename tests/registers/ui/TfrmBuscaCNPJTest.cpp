@@ -29,6 +29,8 @@ TEST_F(TfrmBuscaCNPJTest, CaptchaQueNaoVem)
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return status->text() == QStringLiteral("Erro ao Carregar Captcha..."); }, 10000));
     EXPECT_FALSE(filho<QPushButton>("btnConfirmar")->isEnabled());
+    // The captcha's worker leaves the list just after it reports.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return trabalhadores.Quantidade() == 0; }, 5000));
     clica("btnConfirmar");
     EXPECT_EQ(trabalhadores.Quantidade(), 0) << "sem captcha, Confirmar não consulta";
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Busca CNPJ"));
