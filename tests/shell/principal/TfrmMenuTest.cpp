@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -216,6 +217,8 @@ TEST_F(JanelaMenu, RespostasDoEncerramento)
         {"btnFechar", true, true, {}},
         {"btnBackup", false, true, {QStringLiteral("Backup Concluído"), QStringLiteral("Backup Finalizado!")}},
     };
+    // The backup's folder exists: the closing backup asks nothing.
+    ASSERT_TRUE(QDir(home.pasta()).mkpath(QStringLiteral("Backup")));
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.botao) + (c.pelaBarra ? " Sair" : " fechar"));
         if (!menu) {
