@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QThread>
 #include <atomic>
@@ -52,12 +53,12 @@ QString ComponenteCTe::pastaEventos() const
 
 int NumeroUnico()
 {
-    // The second the process first asked keeps runs on one simulator apart, the process id keeps
-    // processes of the same second apart, and a counter keeps the numbers of one process apart.
-    static const qint64 base =
-        QDateTime::currentSecsSinceEpoch() % 99999 * 10000 + QCoreApplication::applicationPid() % 10 * 1000;
+    // Each test runs in a process of its own against a simulator that keeps what it saw: a
+    // random start per process keeps processes and runs apart, the counter keeps the numbers of
+    // one process apart.
+    static const qint64 base = QRandomGenerator::system()->bounded(100000000, 998000000);
     static std::atomic<int> sequencia{0};
-    return int(base + ++sequencia % 1000);
+    return int(base + ++sequencia);
 }
 
 cte::Conhecimento& NovoCTe(cte::TFiscCTe& fisc, int modelo)
