@@ -1,41 +1,13 @@
 #include "ComandoComBanco.h"
 
+#include "InteracaoTerminal.h"
 #include "shell/DM.h"
-#include "shell/Interacao.h"
 #include "shell/PastaAplicacao.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
 
 namespace tarvo {
-
-namespace {
-
-// The data module's messages on the terminal, one per line; nothing is asked of a script.
-class InteracaoTerminal : public Interacao {
-public:
-    InteracaoTerminal(QTextStream& saida, QTextStream& erros) : m_saida(saida), m_erros(erros) {}
-
-    bool ExibeMensagem(const QString& mensagem, const QString& titulo, const QString& tipo,
-                       const QString& detalhe) override
-    {
-        QString linha = detalhe.isEmpty() ? mensagem : mensagem + QLatin1Char(' ') + detalhe;
-        linha.replace(u'\r', u' ').replace(u'\n', u' ');
-        QTextStream& destino = tipo == QLatin1String("ERRO") ? m_erros : m_saida;
-        destino << '[' << tipo << "] " << titulo << ": " << linha.simplified() << '\n';
-        destino.flush();
-        return false;
-    }
-    QString EscolheArquivo(const QString&, const QString&, bool, const QString&) override { return {}; }
-    QString EscolhePasta(const QString&, const QString&) override { return {}; }
-    QString PedeSenha() override { return {}; }
-
-private:
-    QTextStream& m_saida;
-    QTextStream& m_erros;
-};
-
-}  // namespace
 
 bool ehComando(int argc, char* argv[], const char* comando)
 {

@@ -1,9 +1,9 @@
 #include "ComandoConemb.h"
 
+#include "InteracaoTerminal.h"
 #include "exportacao/conemb/ExportacaoConemb.h"
 #include "exportacao/conemb/LeituraConemb.h"
 #include "shell/DM.h"
-#include "shell/Interacao.h"
 
 #include <QHash>
 #include <QTextStream>
@@ -14,32 +14,6 @@ namespace {
 
 const QString kUso = QStringLiteral(
     "Uso: tarvo conemb --empresa N (--cod N | --remetente C --de AAAA-MM-DD --ate AAAA-MM-DD) [--arquivo F]");
-
-// Prints every message on one line; nothing is asked of a script.
-class InteracaoConemb : public Interacao {
-public:
-    InteracaoConemb(QTextStream& saida, QTextStream& erros) : m_saida(saida), m_erros(erros) {}
-
-    bool ExibeMensagem(const QString& mensagem, const QString& titulo, const QString& tipo,
-                       const QString& detalhe) override
-    {
-        QString linha = mensagem;
-        if (!detalhe.isEmpty())
-            linha += QLatin1Char(' ') + detalhe;
-        linha.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
-        QTextStream& destino = tipo == QLatin1String("ERRO") ? m_erros : m_saida;
-        destino << '[' << tipo << "] " << titulo << ": " << linha.simplified() << '\n';
-        destino.flush();
-        return false;
-    }
-    QString EscolheArquivo(const QString&, const QString&, bool, const QString&) override { return {}; }
-    QString EscolhePasta(const QString&, const QString&) override { return {}; }
-    QString PedeSenha() override { return {}; }
-
-private:
-    QTextStream& m_saida;
-    QTextStream& m_erros;
-};
 
 // "--opcao valor" pairs; false when a word is not a known option or lacks its value.
 bool leOpcoes(const QStringList& args, QHash<QString, QString>& opcoes)
@@ -85,7 +59,7 @@ int ExecutaComandoConemb(const QStringList& args, TDM& dm, QTextStream& saida, Q
         return 1;
     }
 
-    InteracaoConemb operador(saida, erros);
+    InteracaoTerminal operador(saida, erros);
     conemb::ExportacaoConemb exportacao(dm, operador, codEmpresa);
     const QString arquivo = opcoes.value(QStringLiteral("--arquivo"));
     const bool gerado =
