@@ -272,12 +272,12 @@ bool TfrmMenu::fechaFilhas()
 
 void TfrmMenu::abreAtalhos()
 {
-    auto* atalhos = AbreJanela<TfrmAtalhos>([this] {
+    abreJanela<TfrmAtalhos>([this] {
         auto* nova = new TfrmAtalhos;
         connect(nova, &TfrmAtalhos::escolhido, this, &TfrmMenu::aoEscolherAtalho);
         return nova;
     });
-    habilitaAtalhos(*atalhos);
+    habilitaAtalhos(*FormAberto<TfrmAtalhos>());
 }
 
 // The module tiles follow their toolbar commands.

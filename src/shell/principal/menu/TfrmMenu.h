@@ -53,20 +53,6 @@ public:
         return nullptr;
     }
 
-    // Brings the open window of the class forward, or makes one with `cria` and shows it as a
-    // new tab.
-    template <typename Janela, typename Cria>
-    Janela* AbreJanela(Cria cria)
-    {
-        if (Janela* aberta = FormAberto<Janela>()) {
-            trazParaFrente(aberta);
-            return aberta;
-        }
-        Janela* nova = cria();
-        adicionaFilha(nova);
-        return nova;
-    }
-
     QMdiArea* area() const { return m_area; }
 
     TDM& dm() override { return m_dm; }
