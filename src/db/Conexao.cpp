@@ -1,5 +1,6 @@
 #include "db/Conexao.h"
 
+#include "db/CacheComandos.h"
 #include "db/Consulta.h"
 #include "db/StatusFirebird.h"
 #include "db/Transacao.h"
@@ -49,10 +50,14 @@ QString literal(const QString& texto)
 
 }  // namespace
 
-Conexao::Conexao(ParametrosConexao parametros) : m_parametros(std::move(parametros)) {}
+Conexao::Conexao(ParametrosConexao parametros)
+    : m_parametros(std::move(parametros)), m_comandos(std::make_unique<CacheComandos>())
+{
+}
 
 Conexao::~Conexao()
 {
+    m_comandos->esvazia();
     if (conectada()) {
         ISC_STATUS_ARRAY status;
         isc_detach_database(status, &m_handle);
@@ -84,6 +89,7 @@ void Conexao::desconecta()
 {
     if (!conectada())
         return;
+    m_comandos->esvazia();
     ISC_STATUS_ARRAY status;
     isc_detach_database(status, &m_handle);
     m_handle = 0;
@@ -92,6 +98,7 @@ void Conexao::desconecta()
 
 void Conexao::apagaBanco()
 {
+    m_comandos->esvazia();
     ISC_STATUS_ARRAY status;
     isc_drop_database(status, &m_handle);
     verificaStatus(status, QStringLiteral("Erro ao apagar a base de dados ") + m_parametros.nomeBanco());

@@ -3,9 +3,11 @@
 #include "db/ParametrosConexao.h"
 
 #include <QVariant>
+#include <memory>
 
 namespace tarvo::db {
 
+class CacheComandos;
 class Transacao;
 
 // One attachment to the database. Several transactions may run on it independently
@@ -35,9 +37,13 @@ public:
 
     unsigned int* handle() { return &m_handle; }
 
+    // The statements already prepared on this attachment.
+    CacheComandos& comandos() { return *m_comandos; }
+
 private:
     ParametrosConexao m_parametros;
     unsigned int m_handle = 0;
+    std::unique_ptr<CacheComandos> m_comandos;
 };
 
 }  // namespace tarvo::db

@@ -1,7 +1,8 @@
 #include "db/Consulta.h"
 
+#include "db/CacheComandos.h"
+#include "db/ComandoPreparado.h"
 #include "db/Conexao.h"
-#include "db/ParametrosNomeados.h"
 #include "db/StatusFirebird.h"
 #include "db/Transacao.h"
 
@@ -20,21 +21,6 @@ namespace {
 
 constexpr short kCharsetUtf8 = 4;
 constexpr short kBlobTexto = 1;
-
-struct Descritor {
-    XSQLDA* sqlda = nullptr;
-
-    ~Descritor() { std::free(sqlda); }
-    void aloca(int n)
-    {
-        std::free(sqlda);
-        sqlda = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n < 1 ? 1 : n)));
-        sqlda->version = SQLDA_VERSION1;
-        sqlda->sqln = static_cast<ISC_SHORT>(n < 1 ? 1 : n);
-    }
-    int usados() const { return sqlda ? sqlda->sqld : 0; }
-    XSQLVAR& var(int i) const { return sqlda->sqlvar[i]; }
-};
 
 QString nomeDoVar(const char* texto, short tamanho)
 {
@@ -126,62 +112,42 @@ struct Consulta::Privado {
 
     Transacao& transacao;
     QString sql;
-    isc_stmt_handle stmt = 0;
-    int tipoComando = 0;
+    std::unique_ptr<ComandoPreparado> comando;
+    bool falhou = false;  // a statement that failed to run is not kept for later queries
     bool cursorAberto = false;
     bool linhaUnicaPendente = false;
     bool temLinha = false;
-    QStringList nomesParametros;
     std::vector<QVariant> valoresParametros;
     std::vector<QByteArray> dadosParametros;
     std::vector<ISC_QUAD> blobsParametros;
     std::vector<short> nulosParametros;
-    Descritor entrada;
-    Descritor saida;
-    std::vector<QByteArray> buffers;
-    std::vector<short> nulos;
 
-    void libera()
+    CacheComandos& cache() { return transacao.conexao().comandos(); }
+
+    void fechaCursor()
     {
-        if (stmt) {
-            ISC_STATUS_ARRAY status;
-            isc_dsql_free_statement(status, &stmt, DSQL_drop);
-            stmt = 0;
-        }
+        if (cursorAberto)
+            comando->fechaCursor();
         cursorAberto = false;
         linhaUnicaPendente = false;
         temLinha = false;
     }
 
-    void preparaSaida()
+    void libera()
     {
-        buffers.assign(static_cast<size_t>(saida.usados()), {});
-        nulos.assign(static_cast<size_t>(saida.usados()), 0);
-        for (int i = 0; i < saida.usados(); ++i) {
-            XSQLVAR& v = saida.var(i);
-            int tamanho = v.sqllen;
-            if ((v.sqltype & ~1) == SQL_VARYING)
-                tamanho += 2;
-            buffers[size_t(i)].resize(tamanho + 1);
-            v.sqldata = buffers[size_t(i)].data();
-            v.sqlind = &nulos[size_t(i)];
-            v.sqltype = static_cast<short>(v.sqltype | 1);
-        }
-    }
-
-    void leTipoComando()
-    {
-        const char pedido[] = {isc_info_sql_stmt_type};
-        char resposta[16];
-        ISC_STATUS_ARRAY status;
-        isc_dsql_sql_info(status, &stmt, sizeof pedido, pedido, sizeof resposta, resposta);
-        verificaStatus(status, QStringLiteral("Erro ao preparar comando"));
-        const short tamanho = static_cast<short>(isc_vax_integer(resposta + 1, 2));
-        tipoComando = static_cast<int>(isc_vax_integer(resposta + 3, tamanho));
+        if (!comando)
+            return;
+        fechaCursor();
+        if (falhou)
+            comando.reset();
+        else
+            cache().devolve(std::move(comando));
+        falhou = false;
     }
 
     void montaEntrada()
     {
+        Descritor& entrada = comando->entrada();
         const int n = entrada.usados();
         dadosParametros.assign(size_t(n), {});
         blobsParametros.assign(size_t(n), ISC_QUAD{});
@@ -189,7 +155,7 @@ struct Consulta::Privado {
         for (int i = 0; i < n; ++i) {
             XSQLVAR& v = entrada.var(i);
             const QVariant& valor = valoresParametros[size_t(i)];
-            const short tipoOriginal = static_cast<short>(v.sqltype & ~1);
+            const short tipoOriginal = comando->tipoOriginalEntrada(i);
             v.sqlind = &nulosParametros[size_t(i)];
             if (valor.isNull() || !valor.isValid()) {
                 nulosParametros[size_t(i)] = -1;
@@ -235,52 +201,21 @@ void Consulta::prepara(const QString& sql)
 {
     d->libera();
     d->sql = sql;
-    const ComandoPosicional comando = converteParametrosNomeados(sql);
-    d->nomesParametros = comando.nomes;
-    d->valoresParametros.assign(size_t(comando.nomes.size()), QVariant());
-
-    ISC_STATUS_ARRAY status;
-    isc_dsql_allocate_statement(status, d->transacao.conexao().handle(), &d->stmt);
-    verificaStatus(status, QStringLiteral("Erro ao preparar comando"));
-
-    d->saida.aloca(20);
-    const QByteArray texto = comando.sql.toUtf8();
-    isc_dsql_prepare(status, d->transacao.handle(), &d->stmt, 0, texto.constData(), SQL_DIALECT_V6, d->saida.sqlda);
-    if (status[0] == 1 && status[1] != 0) {
-        ISC_STATUS_ARRAY copia;
-        std::memcpy(copia, status, sizeof copia);
-        d->libera();
-        verificaStatus(copia, QStringLiteral("Erro no comando SQL"));
-    }
-    if (d->saida.sqlda->sqld > d->saida.sqlda->sqln) {
-        const int n = d->saida.sqlda->sqld;
-        d->saida.aloca(n);
-        isc_dsql_describe(status, &d->stmt, SQL_DIALECT_V6, d->saida.sqlda);
-        verificaStatus(status, QStringLiteral("Erro ao preparar comando"));
-    }
-    d->preparaSaida();
-
-    d->entrada.aloca(int(comando.nomes.size()));
-    isc_dsql_describe_bind(status, &d->stmt, SQL_DIALECT_V6, d->entrada.sqlda);
-    verificaStatus(status, QStringLiteral("Erro ao preparar parâmetros"));
-    if (d->entrada.sqlda->sqld > d->entrada.sqlda->sqln) {
-        d->entrada.aloca(d->entrada.sqlda->sqld);
-        isc_dsql_describe_bind(status, &d->stmt, SQL_DIALECT_V6, d->entrada.sqlda);
-        verificaStatus(status, QStringLiteral("Erro ao preparar parâmetros"));
-    }
-    if (d->entrada.usados() != comando.nomes.size()) {
-        d->libera();
-        throw ErroBanco(QStringLiteral("Erro no comando SQL: parâmetros não reconhecidos\n") + sql);
-    }
-    d->leTipoComando();
+    d->comando = d->cache().obtem(d->transacao, sql);
+    if (d->comando->ehDefinicao())
+        d->cache().esvazia();
+    d->valoresParametros.assign(size_t(d->comando->nomesParametros().size()), QVariant());
 }
 
 void Consulta::defineParametro(const QString& nome, const QVariant& valor)
 {
+    if (!d->comando)
+        throw ErroBanco(QStringLiteral("Comando não preparado."));
     const QString chave = nome.toUpper();
+    const QStringList& nomes = d->comando->nomesParametros();
     bool achou = false;
-    for (qsizetype i = 0; i < d->nomesParametros.size(); ++i) {
-        if (d->nomesParametros[i] == chave) {
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        if (nomes[i] == chave) {
             d->valoresParametros[size_t(i)] = valor;
             achou = true;
         }
@@ -297,24 +232,25 @@ void Consulta::defineParametros(const QVariantMap& valores)
 
 void Consulta::executa()
 {
-    if (!d->stmt)
+    if (!d->comando)
         throw ErroBanco(QStringLiteral("Comando não preparado."));
     fecha();
+    d->falhou = true;
     d->montaEntrada();
     ISC_STATUS_ARRAY status;
-    XSQLDA* entrada = d->entrada.usados() > 0 ? d->entrada.sqlda : nullptr;
-    const bool consulta =
-        d->tipoComando == isc_info_sql_stmt_select || d->tipoComando == isc_info_sql_stmt_select_for_upd;
-    if (consulta) {
-        isc_dsql_execute(status, d->transacao.handle(), &d->stmt, SQL_DIALECT_V6, entrada);
+    Descritor& entradaDescrita = d->comando->entrada();
+    XSQLDA* entrada = entradaDescrita.usados() > 0 ? entradaDescrita.sqlda : nullptr;
+    if (d->comando->ehConsulta()) {
+        isc_dsql_execute(status, d->transacao.handle(), d->comando->handle(), SQL_DIALECT_V6, entrada);
         verificaStatus(status, QStringLiteral("Erro ao executar consulta"));
         d->cursorAberto = true;
     } else {
-        XSQLDA* saida = d->saida.usados() > 0 ? d->saida.sqlda : nullptr;
-        isc_dsql_execute2(status, d->transacao.handle(), &d->stmt, SQL_DIALECT_V6, entrada, saida);
+        XSQLDA* saida = d->comando->saida().usados() > 0 ? d->comando->saida().sqlda : nullptr;
+        isc_dsql_execute2(status, d->transacao.handle(), d->comando->handle(), SQL_DIALECT_V6, entrada, saida);
         verificaStatus(status, QStringLiteral("Erro ao executar comando"));
         d->linhaUnicaPendente = saida != nullptr;
     }
+    d->falhou = false;
 }
 
 bool Consulta::proximo()
@@ -329,11 +265,13 @@ bool Consulta::proximo()
         return false;
     }
     ISC_STATUS_ARRAY status;
-    const ISC_STATUS r = isc_dsql_fetch(status, &d->stmt, SQL_DIALECT_V6, d->saida.sqlda);
+    const ISC_STATUS r = isc_dsql_fetch(status, d->comando->handle(), SQL_DIALECT_V6, d->comando->saida().sqlda);
     if (r == 100) {
         fecha();
         return false;
     }
+    if (status[0] == 1 && status[1] != 0)
+        d->falhou = true;
     verificaStatus(status, QStringLiteral("Erro ao ler registros"));
     d->temLinha = true;
     return true;
@@ -341,35 +279,30 @@ bool Consulta::proximo()
 
 void Consulta::fecha()
 {
-    if (d->cursorAberto) {
-        ISC_STATUS_ARRAY status;
-        isc_dsql_free_statement(status, &d->stmt, DSQL_close);
-        d->cursorAberto = false;
-    }
-    d->linhaUnicaPendente = false;
-    d->temLinha = false;
+    if (d->comando)
+        d->fechaCursor();
 }
 
 int Consulta::colunas() const
 {
-    return d->saida.usados();
+    return d->comando ? d->comando->saida().usados() : 0;
 }
 
 QString Consulta::nomeColuna(int i) const
 {
-    const XSQLVAR& v = d->saida.var(i);
+    const XSQLVAR& v = d->comando->saida().var(i);
     return nomeDoVar(v.aliasname, v.aliasname_length).toUpper();
 }
 
 QString Consulta::tabelaColuna(int i) const
 {
-    const XSQLVAR& v = d->saida.var(i);
+    const XSQLVAR& v = d->comando->saida().var(i);
     return nomeDoVar(v.relname, v.relname_length);
 }
 
 QString Consulta::campoColuna(int i) const
 {
-    const XSQLVAR& v = d->saida.var(i);
+    const XSQLVAR& v = d->comando->saida().var(i);
     return nomeDoVar(v.sqlname, v.sqlname_length);
 }
 
@@ -394,8 +327,8 @@ QVariant Consulta::valor(int i) const
 {
     if (!d->temLinha)
         throw ErroBanco(QStringLiteral("Não há registro atual na consulta."));
-    const XSQLVAR& v = d->saida.var(i);
-    if (d->nulos[size_t(i)] < 0)
+    const XSQLVAR& v = d->comando->saida().var(i);
+    if (d->comando->nulo(i))
         return {};
     const char* dados = v.sqldata;
     switch (v.sqltype & ~1) {
@@ -462,7 +395,7 @@ int Consulta::linhasAfetadas() const
     const char pedido[] = {isc_info_sql_records};
     char resposta[64];
     ISC_STATUS_ARRAY status;
-    isc_dsql_sql_info(status, &d->stmt, sizeof pedido, pedido, sizeof resposta, resposta);
+    isc_dsql_sql_info(status, d->comando->handle(), sizeof pedido, pedido, sizeof resposta, resposta);
     verificaStatus(status, QStringLiteral("Erro ao contar registros alterados"));
     if (resposta[0] != isc_info_sql_records)
         return 0;

@@ -1,3 +1,5 @@
+#include "db/CacheComandos.h"
+#include "db/Conexao.h"
 #include "db/Consulta.h"
 #include "db/ErroBanco.h"
 #include "db/Transacao.h"
@@ -147,3 +149,61 @@ TEST_F(ConsultaTest, LinhaBloqueadaPorOutraConexaoFalhaEmSegundos)
 }
 
 }  // namespace
+
+// Prepared statements are kept per connection: the same text runs again with other values
+// (text into a blob parameter included), two open queries with one text do not share a
+// statement, a failed run is not kept, and a structure change or a reconnection starts afresh.
+TEST_F(ConsultaTest, ComandosPreparadosSaoReaproveitadosComSeguranca)
+{
+    db::Conexao& conexao = banco.conexao();
+    const QString insere = QStringLiteral("INSERT INTO T (ID, NOME, TEXTO) VALUES (:id, :nome, :texto)");
+    for (int id = 1; id <= 3; ++id)
+        conexao.executa(insere, {{QStringLiteral("id"), id},
+                                 {QStringLiteral("nome"), QStringLiteral("N%1").arg(id)},
+                                 {QStringLiteral("texto"), QStringLiteral("texto %1").arg(id)}});
+    EXPECT_THROW(conexao.executa(insere, {{QStringLiteral("id"), 1},
+                                          {QStringLiteral("nome"), QString()},
+                                          {QStringLiteral("texto"), QString()}}),
+                 db::ErroBanco);
+    conexao.executa(insere, {{QStringLiteral("id"), 4},
+                             {QStringLiteral("nome"), QStringLiteral("N4")},
+                             {QStringLiteral("texto"), QStringLiteral("texto 4")}});
+
+    const QString porId = QStringLiteral("SELECT NOME, TEXTO FROM T WHERE ID = :id");
+    for (int id = 1; id <= 4; ++id) {
+        const QVariantMap linha = db::linhaUnica(conexao, porId, {{QStringLiteral("id"), id}});
+        EXPECT_EQ(linha.value(QStringLiteral("TEXTO")).toString(), QStringLiteral("texto %1").arg(id));
+    }
+    const size_t guardados = conexao.comandos().quantidade();
+    db::linhaUnica(conexao, porId, {{QStringLiteral("id"), 1}});
+    EXPECT_EQ(conexao.comandos().quantidade(), guardados);
+
+    db::Transacao t(conexao);
+    t.inicia();
+    const QString todos = QStringLiteral("SELECT ID FROM T WHERE ID >= :de ORDER BY ID");
+    db::Consulta externa(t);
+    externa.prepara(todos);
+    externa.defineParametro(QStringLiteral("de"), 1);
+    externa.executa();
+    int pares = 0;
+    while (externa.proximo()) {
+        db::Consulta interna(t);
+        interna.prepara(todos);
+        interna.defineParametro(QStringLiteral("de"), externa.valor(0));
+        interna.executa();
+        while (interna.proximo())
+            ++pares;
+    }
+    EXPECT_EQ(pares, 4 + 3 + 2 + 1);
+    t.commit();
+
+    const QString tudo = QStringLiteral("SELECT * FROM T WHERE ID = 1");
+    EXPECT_FALSE(db::linhaUnica(conexao, tudo).contains(QStringLiteral("EXTRA")));
+    conexao.executa(QStringLiteral("ALTER TABLE T ADD EXTRA INTEGER"));
+    EXPECT_EQ(conexao.comandos().quantidade(), 0u);
+    EXPECT_TRUE(db::linhaUnica(conexao, tudo).contains(QStringLiteral("EXTRA")));
+
+    conexao.desconecta();
+    conexao.conecta();
+    EXPECT_EQ(db::linhaUnica(conexao, tudo).value(QStringLiteral("NOME")).toString(), QStringLiteral("N1"));
+}

@@ -12,6 +12,7 @@
 #include "shell/empresa/SenhaCertificado.h"
 
 #include <QDate>
+#include <functional>
 #include <stdexcept>
 
 namespace tarvo::cte {
@@ -68,28 +69,35 @@ void defineDacte(impressao::TFiscCTeDACTEClass& dacte, const QVariantMap& p)
     dacte.Protocolo.clear();
 }
 
-// A password that cannot be read, like an empty one, leaves the previous password in place.
-void defineCertificado(TDM& dm, TCertificadosConf& certificados, const QVariantMap& p)
+QString senhaCertificado(TDM& dm, const QVariantMap& p)
 {
-    certificados.setNumeroSerie(p.value(QStringLiteral("CERTIFICADO_SERIE")).toString().trimmed());
-    QString senha;
     try {
-        senha = empresa::DecifraSenhaCertificado(CofreSegredos::daEstacao(dm.pastaAplicacao()),
-                                                 p.value(QStringLiteral("SENHA")).toString())
-                    .trimmed();
+        return empresa::DecifraSenhaCertificado(CofreSegredos::daEstacao(dm.pastaAplicacao()),
+                                                p.value(QStringLiteral("SENHA")).toString())
+            .trimmed();
     } catch (const ErroSegredo& e) {
         dm.interacao().ExibeMensagem(e.mensagem(), kTitulo, QStringLiteral("ERRO"));
     }
+    return {};
+}
+
+// A password that cannot be read, like an empty one, leaves the previous password in place.
+void defineCertificado(TCertificadosConf& certificados, const QVariantMap& p, const QString& senha)
+{
+    certificados.setNumeroSerie(p.value(QStringLiteral("CERTIFICADO_SERIE")).toString().trimmed());
     if (!senha.isEmpty())
         certificados.setSenha(senha);
 }
 
-void aplica(TDM& dm, ComponentesCTe& componentes, const QVariantMap& p, bool CTEOS)
-{
-    Contexto& ctx = contexto();
-    TConfiguracoesCTe& conf = componentes.fisc().Configuracoes;
+}  // namespace
 
-    componentes.dacte().setPathPDF(combinaCaminho(empresa::CriaPastasEmpresa(dm), QStringLiteral("CTe")));
+void ComponentesCTe::aplica(const ParametrosLidos& lidos, bool CTEOS)
+{
+    const QVariantMap& p = lidos.linha;
+    Contexto& ctx = contexto();
+    TConfiguracoesCTe& conf = m_fisc->Configuracoes;
+
+    m_dacte->setPathPDF(lidos.pastaPdf);
 
     conf.Arquivos.PathCTe = ctx.vPastaCTeAutorizadas;
     conf.Arquivos.PathSalvar = ctx.vPastaCTeAutorizadas;
@@ -97,25 +105,43 @@ void aplica(TDM& dm, ComponentesCTe& componentes, const QVariantMap& p, bool CTE
     conf.Arquivos.PathInu = ctx.vPastaCTeInutilizadas;
 
     defineFormaEmissao(conf.Geral, p.value(QStringLiteral("TIPO_EMISSAO")));
-    conf.Arquivos.PathSchemas = pasta(dm.pastaAplicacao(), QStringLiteral("SchemasCTe"));
+    conf.Arquivos.PathSchemas = pasta(m_dm.pastaAplicacao(), QStringLiteral("SchemasCTe"));
     defineServicos(conf.WebServices, p.value(QStringLiteral("AMBIENTE")),
                    p.value(QStringLiteral("EST_EMP")).toString().trimmed());
     conf.Geral.setFormatoAlerta(kFormatoAlerta);
-    defineDacte(componentes.dacte(), p);
+    defineDacte(*m_dacte, p);
 
     ctx.vRNTRC = p.value(QStringLiteral("RNTRC")).toString();
     ctx.vCIOT = p.value(QStringLiteral("CIOT")).toString();
 
     conf.setModeloDF(CTEOS ? TModeloCTe::moCTeOS : TModeloCTe::moCTe);
     conf.Geral.VersaoDF = TVersaoCTe::ve400;
-    defineCertificado(dm, conf.Certificados, p);
+    defineCertificado(conf.Certificados, p, lidos.senha);
 }
 
-}  // namespace
+void ComponentesCTe::aplicaMostrandoErro(const std::function<void()>& passo)
+{
+    try {
+        passo();
+    } catch (const std::exception& e) {
+        m_dm.interacao().ExibeMensagem(QStringLiteral("Erro ao carregar Parâmetros"), kTitulo, QStringLiteral("ERRO"),
+                                       QString::fromUtf8(e.what()));
+    }
+    m_fisc->Configuracoes.Geral.VersaoDF = TVersaoCTe::ve400;
+}
+
+void ComponentesCTe::AplicaParametros(bool CTEOS)
+{
+    if (m_lidos && m_lidos->empresa == contexto().vCodEmpresa)
+        aplicaMostrandoErro([&] { aplica(*m_lidos, CTEOS); });
+    else
+        CarregaParametros(CTEOS);
+}
 
 void ComponentesCTe::CarregaParametros(bool CTEOS)
 {
     TDM& dm = m_dm;
+    m_lidos.reset();
     const QVariantMap parametros =
         db::linhaUnica(dm.Conec(),
                        QStringLiteral("select p.*, e.est_emp, p2.caminho_logomarca_danfe from parametros_cte p "
@@ -128,13 +154,15 @@ void ComponentesCTe::CarregaParametros(bool CTEOS)
                                      QStringLiteral("Vá até o menu configuração para o cadastro dos parametros"));
         return;
     }
-    try {
-        aplica(dm, *this, parametros, CTEOS);
-    } catch (const std::exception& e) {
-        dm.interacao().ExibeMensagem(QStringLiteral("Erro ao carregar Parâmetros"), kTitulo, QStringLiteral("ERRO"),
-                                     QString::fromUtf8(e.what()));
-    }
-    m_fisc->Configuracoes.Geral.VersaoDF = TVersaoCTe::ve400;
+    aplicaMostrandoErro([&] {
+        auto lidos = std::make_unique<ParametrosLidos>();
+        lidos->empresa = contexto().vCodEmpresa;
+        lidos->linha = parametros;
+        lidos->pastaPdf = combinaCaminho(empresa::CriaPastasEmpresa(dm), QStringLiteral("CTe"));
+        lidos->senha = senhaCertificado(dm, parametros);
+        aplica(*lidos, CTEOS);
+        m_lidos = std::move(lidos);
+    });
 }
 
 }  // namespace tarvo::cte

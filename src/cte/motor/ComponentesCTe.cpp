@@ -1,6 +1,7 @@
 #include "cte/motor/ComponentesCTe.h"
 
 #include "comum/Caminhos.h"
+#include "cte/motor/MargensImpressao.h"
 #include "engine/cte/FiscCTe.h"
 #include "engine/impressao/TFiscCTeDACTEClass.h"
 #include "engine/webservices/ServicosCTe.h"
@@ -22,6 +23,7 @@ ComponentesCTe::ComponentesCTe(TDM& dm)
     conf.Arquivos.SepararPorAno = true;
     m_dacte->FiscCTe = m_fisc.get();
     m_servicos->setDACTE(m_dacte.get());
+    ConfiguraMargens(dm.pastaAplicacao(), *m_dacte);
 }
 
 ComponentesCTe::~ComponentesCTe() = default;

@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
+#include <functional>
 #include <memory>
 
 namespace tarvo {
@@ -33,16 +35,32 @@ public:
     webservices::TFiscCTeServicos& servicos() { return *m_servicos; }
     impressao::TFiscCTeDACTEClass& dacte() { return *m_dacte; }
 
-    // The selected company's issuing parameters into the components (model 67 with CTEOS,
-    // else 57), creating the company's folders. Errors are shown to the operator; what was
-    // applied before the failing step stays applied.
+    // The selected company's issuing parameters read again from the database (creating the
+    // company's folders) and applied to the components (model 67 with CTEOS, else 57). Errors
+    // are shown to the operator; what was applied before the failing step stays applied.
+    // Runs when a company is chosen or edited.
     void CarregaParametros(bool CTEOS);
+
+    // The same parameters applied before an operation: read only when the selected company is
+    // not the one last read, applied every time (they also reset what a print changed).
+    void AplicaParametros(bool CTEOS);
 
     // Folder of a document's PDF (model 57 or 67) below the DACTE's PDF folder.
     QString GetPathPDF(int Modelo, const QDate& Data) const;
 
 private:
+    // The company's row and what was derived from it when it was last read.
+    struct ParametrosLidos {
+        int empresa = 0;
+        QVariantMap linha;
+        QString pastaPdf;
+        QString senha;
+    };
+    void aplica(const ParametrosLidos& lidos, bool CTEOS);
+    void aplicaMostrandoErro(const std::function<void()>& passo);
+
     TDM& m_dm;
+    std::unique_ptr<ParametrosLidos> m_lidos;
     std::unique_ptr<TFiscCTe> m_fisc;
     std::unique_ptr<webservices::TFiscCTeServicos> m_servicos;
     std::unique_ptr<impressao::TFiscCTeDACTEClass> m_dacte;

@@ -2,9 +2,11 @@
 
 #include "cte/transmissao/LinhasBanco.h"
 #include "db/Consulta.h"
-#include "cte/transmissao/TextoCte.h"
+#include "engine/comum/Texto.h"
 
 namespace tarvo::cte {
+
+using namespace texto;
 
 void TDadosCliente::Limpar()
 {

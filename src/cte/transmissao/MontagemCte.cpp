@@ -2,11 +2,13 @@
 
 #include "cte/transmissao/LinhasBanco.h"
 #include "db/Consulta.h"
-#include "cte/transmissao/TextoCte.h"
+#include "engine/comum/Texto.h"
 #include "engine/cte/ChaveCTe.h"
 #include "shell/Interacao.h"
 
 namespace tarvo::cte {
+
+using namespace texto;
 
 namespace {
 

@@ -1,8 +1,10 @@
 #include "cte/ArredondamentoAbnt.h"
 #include "cte/transmissao/MontagemCte.h"
-#include "cte/transmissao/TextoCte.h"
+#include "engine/comum/Texto.h"
 
 namespace tarvo::cte {
+
+using namespace texto;
 
 namespace {
 

@@ -1,10 +1,12 @@
 #include "cte/transmissao/LinhasBanco.h"
 #include "cte/transmissao/MontagemCte.h"
-#include "cte/transmissao/TextoCte.h"
+#include "engine/comum/Texto.h"
 
 #include <cmath>
 
 namespace tarvo::cte {
+
+using namespace texto;
 
 namespace {
 

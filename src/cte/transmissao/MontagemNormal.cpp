@@ -1,11 +1,13 @@
 #include "cte/transmissao/LinhasBanco.h"
 #include "cte/transmissao/MontagemCte.h"
-#include "cte/transmissao/TextoCte.h"
+#include "engine/comum/Texto.h"
 #include "engine/comum/DocumentoFiscal.h"
 
 #include <optional>
 
 namespace tarvo::cte {
+
+using namespace texto;
 
 namespace {
 

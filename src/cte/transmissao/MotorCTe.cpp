@@ -7,7 +7,7 @@ namespace tarvo::cte {
 MotorCTe motorDoDM(TDM& dm)
 {
     ComponentesCTe& c = ComponentesCTe::de(dm);
-    return MotorCTe{c.fisc(), c.servicos(), c.dacte(), [&c] { c.CarregaParametros(false); }};
+    return MotorCTe{c.fisc(), c.servicos(), c.dacte(), [&c] { c.AplicaParametros(false); }};
 }
 
 }  // namespace tarvo::cte

@@ -44,7 +44,6 @@ ResultadoEnvioCte TdmFuncoesCte::EnviarCte(int Cod)
         return ResultadoEnvioCte::NaoEnviado;
     TConhecimentos& conhecimentos = m_r.motor.fisc.Conhecimentos;
     Conhecimento& documento = conhecimentos.Items(0);
-    conhecimentos.GerarCTe();
     conhecimentos.Assinar();
     try {
         conhecimentos.Validar();

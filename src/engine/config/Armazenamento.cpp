@@ -1,25 +1,13 @@
 #include "engine/config/Armazenamento.h"
 
 #include "engine/comum/ErroFiscal.h"
+#include "engine/comum/Texto.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
 namespace tarvo {
-
-namespace {
-
-QString soDigitos(const QString& texto)
-{
-    QString r;
-    for (QChar c : texto)
-        if (c >= u'0' && c <= u'9')
-            r.append(c);
-    return r;
-}
-
-}  // namespace
 
 bool Gravar(const QString& nomeArquivo, const QString& conteudo, const QString& pasta, const QString& pathSalvar)
 {
@@ -55,12 +43,12 @@ QString NomeArquivoCTe(const QString& chave)
 
 QString NomeArquivoEvento(const QString& idEvento, const QString& sufixoModelo)
 {
-    return soDigitos(idEvento) + QStringLiteral("-procEvento") + sufixoModelo + QStringLiteral(".xml");
+    return texto::soDigitos(idEvento) + QStringLiteral("-procEvento") + sufixoModelo + QStringLiteral(".xml");
 }
 
 QString NomeArquivoInutilizacao(const QString& id)
 {
-    return soDigitos(id) + QStringLiteral("-procInutCTe.xml");
+    return texto::soDigitos(id) + QStringLiteral("-procInutCTe.xml");
 }
 
 }  // namespace tarvo

@@ -42,6 +42,7 @@ Conhecimento::Conhecimento(TFiscCTe& fisc) : fisc_(fisc)
 void Conhecimento::setXMLOriginal(const QString& xml)
 {
     xmlOriginal_ = comDeclaracao(xml);
+    validadoAssinado_ = false;
     if (xmlOriginal_.contains(QStringLiteral("<signature"), Qt::CaseInsensitive))
         xmlAssinado_ = xmlOriginal_;
     else
@@ -128,6 +129,7 @@ void Conhecimento::Validar()
     if (r.valido) {
         ErroValidacao.clear();
         ErroValidacaoCompleto.clear();
+        validadoAssinado_ = Assinado();
         return;
     }
     if (r.semSchema) {

@@ -57,6 +57,8 @@ public:
     void Assinar();
     // Modal block, then the whole document, against the official schemas.
     void Validar();
+    // Signed and validated since its XML last changed: ready to send as it is.
+    bool ProntoParaEnvio() const { return validadoAssinado_; }
     bool ValidarRegrasdeNegocios();
     bool GravarXML(const QString& nomeArquivo = {}, const QString& pasta = {});
     void LerXML(const QString& xml);
@@ -67,6 +69,7 @@ private:
     QString XmlParaValidar();
     TFiscCTe& fisc_;
     QString xmlOriginal_, xmlAssinado_;
+    bool validadoAssinado_ = false;
 };
 
 // The documents of the component, operated in index order.

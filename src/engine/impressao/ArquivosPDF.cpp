@@ -13,15 +13,6 @@ QString SoLetrasEDigitos(const QString& texto)
     return saida;
 }
 
-QString DigitosDoId(const QString& id)
-{
-    QString saida;
-    for (QChar c : id)
-        if (c.isDigit())
-            saida += c;
-    return saida;
-}
-
 QString SubpastaPDF(const QString& chave)
 {
     if (chave.size() != 44)

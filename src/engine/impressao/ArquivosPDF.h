@@ -8,8 +8,6 @@ namespace tarvo::impressao {
 // Only the ASCII letters and digits of a text read from a document: what makes a file name
 // cannot lead the file elsewhere.
 QString SoLetrasEDigitos(const QString& texto);
-// The digits of an event Id ("ID110111...01" -> "110111...01").
-QString DigitosDoId(const QString& id);
 // Sub-folder of a document's PDFs under PathPDF: model, year and month of the key, model
 // ("CTe/202607/CTe", "MDFe/202612/MDFe"); the year and month alone for another model, nothing
 // for a text that is not a key.

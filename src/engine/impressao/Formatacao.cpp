@@ -1,6 +1,7 @@
 #include "engine/impressao/Formatacao.h"
 
 #include "engine/comum/DocumentoFiscal.h"
+#include "engine/comum/Texto.h"
 
 #include <QLocale>
 
@@ -8,8 +9,7 @@ namespace tarvo::impressao {
 
 QString FormataValor(double valor, int casas)
 {
-    static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    return brasil.toString(valor, 'f', casas);
+    return texto::localeBrasil().toString(valor, 'f', casas);
 }
 
 QString FormataDataHora(const QDateTime& dataHora)
@@ -39,10 +39,7 @@ QString FormataCep(int cep)
 
 QString FormataFone(const QString& fone)
 {
-    QString d;
-    for (QChar c : fone)
-        if (c.isDigit())
-            d += c;
+    const QString d = texto::soDigitos(fone);
     if (d.size() == 10)
         return u'(' + d.left(2) + QStringLiteral(") ") + d.mid(2, 4) + u'-' + d.mid(6);
     if (d.size() == 11)

@@ -1,6 +1,7 @@
 #include "engine/impressao/TFiscDFeReport.h"
 
 #include "engine/comum/ErroFiscal.h"
+#include "engine/comum/Texto.h"
 #include "engine/impressao/ArquivosPDF.h"
 
 #include <QDir>
@@ -189,7 +190,7 @@ void TFiscDFeReport::ExportaEventosPDF(const QList<const eventos::TItemEvento*>&
         SemRelatorio();
     QStringList nomes;
     for (const eventos::TItemEvento* e : eventos) {
-        const QString id = DigitosDoId(e->InfEvento.Id);
+        const QString id = texto::soDigitos(e->InfEvento.Id);
         nomes << ExportaPDF(*relatorio(*e), id.isEmpty() ? QString() : id + sufixo,
                             SubpastaPDF(SoLetrasEDigitos(e->InfEvento.chCTe)));
     }

@@ -219,8 +219,15 @@ bool TFiscCTeServicos::Enviar(int lote, bool imprimir, bool sincrono)
         throw EFiscCTeException(
             QStringLiteral("ERRO: Conjunto de CT-e transmitidos (máximo de 50 CT-e) excedido. Quantidade atual: ") +
             QString::number(n));
-    Fisc.Conhecimentos.Assinar();
-    Fisc.Conhecimentos.Validar();
+    // What the caller already signed and validated goes as it is: signing again would only
+    // produce the same document at the cost of a second signature.
+    for (int i = 0; i < n; ++i) {
+        cte::Conhecimento& documento = Fisc.Conhecimentos.Items(i);
+        if (documento.ProntoParaEnvio())
+            continue;
+        documento.Assinar();
+        documento.Validar();
+    }
 
     recepcao.Lote = lote;
     recepcao.Sincrono = sincrono || Fisc.Conhecimentos.Items(0).CTe.infCTe.versao >= 3.99;

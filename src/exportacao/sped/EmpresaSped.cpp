@@ -2,6 +2,7 @@
 
 #include "db/Consulta.h"
 #include "engine/comum/DocumentoFiscal.h"
+#include "engine/comum/Texto.h"
 #include "exportacao/sped/EscritorEfd.h"
 #include "exportacao/sped/FormatoEfd.h"
 #include "exportacao/sped/RecusaSped.h"
@@ -54,7 +55,7 @@ void EmpresaSped::verifica() const
         faltam << QStringLiteral("CRC");
     if (texto("EMAIL_CONTADOR").isEmpty())
         faltam << QStringLiteral("e-mail");
-    if (soDigitos(texto("CODIGO_MUNICIPIO_CONTADOR")).size() != 7)
+    if (texto::soDigitos(texto("CODIGO_MUNICIPIO_CONTADOR")).size() != 7)
         faltam << QStringLiteral("código do município");
     if (!faltam.isEmpty())
         throw RecusaSped(QStringLiteral("Dados do contador incompletos no cadastro da empresa. Informe: %1.")
@@ -68,19 +69,20 @@ void EmpresaSped::escreveIdentificacao(const PeriodoSped& periodo, EscritorEfd& 
         perfil == QLatin1String("A") || perfil == QLatin1String("B") || perfil == QLatin1String("C");
     escritor.abertura({QStringLiteral("0000"), codigoVersaoLeiaute(periodo.fim), QStringLiteral("0"),
                        dataEfd(periodo.inicio), dataEfd(periodo.fim), texto("RAZAO_EMP"), cnpj(), QString(),
-                       texto("EST_EMP"), soDigitos(texto("INSC_EMP")), soDigitos(texto("CODIGO_MUNICIPIO")),
-                       soDigitos(texto("INSCRICAO_MUNICIPAL")), QString(), perfilValido ? perfil : QStringLiteral("A"),
-                       QStringLiteral("1")});
+                       texto("EST_EMP"), texto::soDigitos(texto("INSC_EMP")),
+                       texto::soDigitos(texto("CODIGO_MUNICIPIO")), texto::soDigitos(texto("INSCRICAO_MUNICIPAL")),
+                       QString(), perfilValido ? perfil : QStringLiteral("A"), QStringLiteral("1")});
     const QString fantasia = texto("FANTASIA_EMP");
     escritor.registro({QStringLiteral("0005"), fantasia.isEmpty() ? texto("RAZAO_EMP") : fantasia,
-                       soDigitos(texto("CEP_EMP")), texto("END_EMP"), texto("NUMERO_EMP"), QString(), texto("BAI_EMP"),
-                       soDigitos(texto("TEL_EMP")), soDigitos(texto("FAX_EMP")), texto("EMAIL_CONTADOR")});
+                       texto::soDigitos(texto("CEP_EMP")), texto("END_EMP"), texto("NUMERO_EMP"), QString(),
+                       texto("BAI_EMP"), texto::soDigitos(texto("TEL_EMP")), texto::soDigitos(texto("FAX_EMP")),
+                       texto("EMAIL_CONTADOR")});
     escritor.registro({QStringLiteral("0100"), texto("NOME_CONTADOR"), documento::LimpaDocumento(texto("CPF_CONTADOR")),
                        documento::LimpaDocumento(texto("CRC_CONTADOR")),
-                       documento::LimpaDocumento(texto("CNPJ_CONTADOR")), soDigitos(texto("CEP_CONTADOR")),
+                       documento::LimpaDocumento(texto("CNPJ_CONTADOR")), texto::soDigitos(texto("CEP_CONTADOR")),
                        texto("END_CONTADOR"), texto("NUMERO_CONTADOR"), QString(), texto("BAIRRO_CONTADOR"),
-                       soDigitos(texto("TEL_CONTADOR")), soDigitos(texto("FAX_CONTADOR")), texto("EMAIL_CONTADOR"),
-                       soDigitos(texto("CODIGO_MUNICIPIO_CONTADOR"))});
+                       texto::soDigitos(texto("TEL_CONTADOR")), texto::soDigitos(texto("FAX_CONTADOR")),
+                       texto("EMAIL_CONTADOR"), texto::soDigitos(texto("CODIGO_MUNICIPIO_CONTADOR"))});
 }
 
 }  // namespace tarvo::sped

@@ -38,14 +38,4 @@ QString codigoVersaoLeiaute(const QDate& fimPeriodo)
     return QStringLiteral("%1").arg(codigo, 3, 10, QLatin1Char('0'));
 }
 
-QString soDigitos(const QString& texto)
-{
-    QString digitos;
-    digitos.reserve(texto.size());
-    for (QChar c : texto)
-        if (c >= u'0' && c <= u'9')
-            digitos.append(c);
-    return digitos;
-}
-
 }  // namespace tarvo::sped

@@ -22,7 +22,4 @@ QString mesAnoEfd(const QDate& data);
 // 020 from 2026 on (the latest layout this program knows).
 QString codigoVersaoLeiaute(const QDate& fimPeriodo);
 
-// Only the digits of the text.
-QString soDigitos(const QString& texto);
-
 }  // namespace tarvo::sped

@@ -2,6 +2,7 @@
 
 #include "db/Consulta.h"
 #include "engine/comum/DocumentoFiscal.h"
+#include "engine/comum/Texto.h"
 #include "exportacao/sped/EscritorEfd.h"
 #include "exportacao/sped/FormatoEfd.h"
 #include "exportacao/sped/RecusaSped.h"
@@ -30,7 +31,7 @@ QStringList participante(const db::Consulta& c)
             pais.isEmpty() ? QStringLiteral("1058") : pais,
             cpf ? QString() : documentoCliente,
             cpf ? documentoCliente : QString(),
-            cpf ? QString() : soDigitos(texto("DOC_CLI")),
+            cpf ? QString() : texto::soDigitos(texto("DOC_CLI")),
             texto("CODIGO_IBGE"),
             QString(),
             texto("ENDRES_CLI"),

@@ -161,3 +161,26 @@ TEST_F(CargaParametrosTest, PastaDoPdfPorModeloEMes)
 }
 
 }  // namespace
+
+// Before each operation the parameters read for the company are applied again without a new
+// read (a print's changes are undone); another company, or a company edited, reads them anew.
+TEST_F(CargaParametrosTest, OperacaoAplicaOQueFoiLidoParaAEmpresa)
+{
+    cte::ComponentesCTe& componentes = cte::ComponentesCTe::de(*dm);
+    parametros(QStringLiteral("TIPO_EMISSAO = 7"));
+    componentes.CarregaParametros(false);
+    parametros(QStringLiteral("TIPO_EMISSAO = 0"));
+    componentes.dacte().Cancelada = true;
+    componentes.AplicaParametros(true);
+    EXPECT_EQ(conf().Geral.FormaEmissao, TFiscTipoEmissao::teSVCSP);
+    EXPECT_EQ(conf().Geral.ModeloDF(), cte::TModeloCTe::moCTeOS);
+    EXPECT_FALSE(componentes.dacte().Cancelada);
+
+    componentes.CarregaParametros(false);
+    EXPECT_EQ(conf().Geral.FormaEmissao, TFiscTipoEmissao::teNormal);
+
+    contexto().vCodEmpresa = 2;
+    componentes.AplicaParametros(false);
+    ASSERT_EQ(operador.mensagens.size(), 1);
+    EXPECT_EQ(operador.mensagens[0].mensagem, QStringLiteral("Parametros não cadastrados"));
+}

@@ -2,6 +2,7 @@
 #include "Pki.h"
 #include "cte/motor/ComponentesCTe.h"
 #include "engine/cte/ChaveCTe.h"
+#include "engine/cte/FiscCTe.h"
 #include "engine/impressao/TFiscCTeDACTEClass.h"
 #include "shell/Contexto.h"
 
@@ -31,7 +32,16 @@ TEST_F(EnvioCteTest, EnviarNumeraAssinaAutorizaArquivaEImprime)
 {
     const int numero = numeroInicial();
     const int cod = fabrica.cte();
+    // One signature per send: the document signed and validated before it goes is sent as is.
+    cte::TFiscCTe& fisc = cte::ComponentesCTe::de(*ambiente.dm).fisc();
+    int assinaturas = 0;
+    fisc.Assinador = [&assinaturas, assina = fisc.Assinador](const QString& xml, const QString& elemento,
+                                                             const QString& id) {
+        ++assinaturas;
+        return assina(xml, elemento, id);
+    };
     envio.Enviar(cod);
+    EXPECT_EQ(assinaturas, 1);
 
     const QVariantMap cte = linha(cod);
     EXPECT_EQ(cte.value(QStringLiteral("SERIE")).toInt(), 1);

@@ -3,7 +3,6 @@
 #include "FerramentasPdf.h"
 #include "VisualizadorGravado.h"
 #include "engine/comum/ErroFiscal.h"
-#include "engine/impressao/MargensImpressao.h"
 
 #include <gtest/gtest.h>
 
@@ -208,32 +207,12 @@ TEST(TFiscCTeDACTEClass, Logo)
     }
 }
 
-// Margins come from the file (either decimal separator), go to every report and back to the
-// file; the PDF keeps its text inside them.
-TEST(TFiscCTeDACTEClass, MargensDoArquivo)
+// The PDF keeps its text inside the margins.
+TEST(TFiscCTeDACTEClass, MargensNoPdf)
 {
     CenarioImpressao cenario;
-    const QString ini = QDir(cenario.home.path()).filePath(QStringLiteral("ConfigImpressao.ini"));
-    {
-        QFile f(ini);
-        f.open(QIODevice::WriteOnly);
-        f.write("[MARGENS]\r\nMargemEsquerda=25,5\r\nMargemSuperior=20.25\r\nMargemDireita=abc\r\n");
-    }
-    TFiscDFeReport outro(cenario.home.path());
-    outro.MargemEsquerda = 1;
-    ConfiguraMargens(cenario.home.path(), cenario.dacte, {&outro});
-    EXPECT_DOUBLE_EQ(cenario.dacte.MargemEsquerda, 25.5);
-    EXPECT_DOUBLE_EQ(cenario.dacte.MargemSuperior, 20.25);
-    EXPECT_DOUBLE_EQ(cenario.dacte.MargemDireita, 5.1);
-    EXPECT_DOUBLE_EQ(cenario.dacte.MargemInferior, 8);
-    EXPECT_DOUBLE_EQ(outro.MargemEsquerda, 25.5);
-    EXPECT_DOUBLE_EQ(outro.MargemSuperior, 20.25);
-    QFile f(ini);
-    f.open(QIODevice::ReadOnly);
-    const QString escrito = QString::fromLatin1(f.readAll());
-    for (const char* linha : {"MargemEsquerda=25,5", "MargemSuperior=20,25", "MargemDireita=5,1", "MargemInferior=8"})
-        EXPECT_TRUE(escrito.contains(QLatin1String(linha))) << linha;
-
+    cenario.dacte.MargemEsquerda = 25.5;
+    cenario.dacte.MargemSuperior = 20.25;
     cenario.Adiciona();
     cenario.dacte.ImprimirDACTePDF();
     constexpr double kPontosPorMm = 72 / 25.4;

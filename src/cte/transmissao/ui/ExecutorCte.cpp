@@ -90,7 +90,7 @@ bool ExecutorCte::executa(const std::function<void(const cte::RecursosCte&)>& ac
     cte::MotorCTe motor = cte::motorDoDM(m_dm);
     // The parameters reach the components on the interface thread: their errors are dialogs.
     motor.carregaParametros = [this] {
-        naInterface([this] { cte::ComponentesCTe::de(m_dm).CarregaParametros(false); });
+        naInterface([this] { cte::ComponentesCTe::de(m_dm).AplicaParametros(false); });
     };
     const cte::RecursosCte recursos{m_dm, motor, interacao, janelas, m_integracoes};
 

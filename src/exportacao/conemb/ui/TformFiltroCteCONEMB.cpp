@@ -1,5 +1,6 @@
 #include "exportacao/conemb/ui/TformFiltroCteCONEMB.h"
 
+#include "engine/comum/Texto.h"
 #include "shell/Contexto.h"
 #include "shell/ui/InteracaoJanela.h"
 
@@ -127,7 +128,7 @@ void TformFiltroCteCONEMB::Filtrar()
 {
     m_filtroDaLista = filtro();
     const QList<CteSelecionavel> linhas = m_exportacao.Filtra(m_filtroDaLista);
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const QLocale& brasil = texto::localeBrasil();
     const QSignalBlocker preenchendo(m_grade);
     m_grade->setRowCount(0);
     m_grade->setRowCount(int(linhas.size()));

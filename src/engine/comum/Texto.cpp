@@ -1,27 +1,25 @@
-#include "cte/transmissao/TextoCte.h"
+#include "engine/comum/Texto.h"
 
-#include <QLocale>
+namespace tarvo::texto {
 
-namespace tarvo::cte {
+QString soDigitos(const QString& texto)
+{
+    QString digitos;
+    digitos.reserve(texto.size());
+    for (const QChar c : texto)
+        if (c >= u'0' && c <= u'9')
+            digitos.append(c);
+    return digitos;
+}
 
 QString semPontuacao(const QString& texto)
 {
     QString limpo;
     limpo.reserve(texto.size());
     for (const QChar c : texto)
-        if (c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char(',') && c != QLatin1Char('/') &&
-            c != QLatin1Char(':'))
+        if (c != u'.' && c != u'-' && c != u',' && c != u'/' && c != u':')
             limpo.append(c);
     return limpo;
-}
-
-QString soDigitos(const QString& texto)
-{
-    QString digitos;
-    for (const QChar c : texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digitos.append(c);
-    return digitos;
 }
 
 QString completaEsquerda(const QString& texto, int largura, QChar preenchimento)
@@ -29,9 +27,10 @@ QString completaEsquerda(const QString& texto, int largura, QChar preenchimento)
     return texto.rightJustified(largura, preenchimento);
 }
 
-QLocale localeBrasil()
+const QLocale& localeBrasil()
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    return brasil;
 }
 
 QString formata2Casas(double valor)
@@ -46,4 +45,4 @@ QString formataMoeda(double valor)
     return QStringLiteral("R$ ") + localeBrasil().toString(valor, 'f', 2);
 }
 
-}  // namespace tarvo::cte
+}  // namespace tarvo::texto

@@ -1,11 +1,12 @@
-#include "engine/impressao/MargensImpressao.h"
+#include "cte/motor/MargensImpressao.h"
 
 #include "comum/ArquivoIni.h"
+#include "engine/comum/Texto.h"
 
 #include <QDir>
 #include <QLocale>
 
-namespace tarvo::impressao {
+namespace tarvo::cte {
 
 namespace {
 
@@ -23,7 +24,7 @@ double leMargem(const ArquivoIni& ini, const QString& chave, double padrao)
 
 QString textoMargem(double valor)
 {
-    static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const QLocale& brasil = texto::localeBrasil();
     QString texto = brasil.toString(valor, 'f', 2);
     texto.remove(brasil.groupSeparator());
     while (texto.endsWith(u'0'))
@@ -35,14 +36,15 @@ QString textoMargem(double valor)
 
 }  // namespace
 
-void ConfiguraMargens(const QString& pasta, TFiscDFeReport& principal, const QList<TFiscDFeReport*>& outros)
+void ConfiguraMargens(const QString& pasta, impressao::TFiscDFeReport& principal,
+                      const QList<impressao::TFiscDFeReport*>& outros)
 {
     ArquivoIni ini(QDir(pasta).filePath(QStringLiteral("ConfigImpressao.ini")));
     principal.MargemInferior = leMargem(ini, QStringLiteral("MargemInferior"), principal.MargemInferior);
     principal.MargemSuperior = leMargem(ini, QStringLiteral("MargemSuperior"), principal.MargemSuperior);
     principal.MargemEsquerda = leMargem(ini, QStringLiteral("MargemEsquerda"), principal.MargemEsquerda);
     principal.MargemDireita = leMargem(ini, QStringLiteral("MargemDireita"), principal.MargemDireita);
-    for (TFiscDFeReport* outro : outros) {
+    for (impressao::TFiscDFeReport* outro : outros) {
         outro->MargemInferior = principal.MargemInferior;
         outro->MargemSuperior = principal.MargemSuperior;
         outro->MargemEsquerda = principal.MargemEsquerda;
@@ -54,4 +56,4 @@ void ConfiguraMargens(const QString& pasta, TFiscDFeReport& principal, const QLi
     ini.grava(kSecao, QStringLiteral("MargemDireita"), textoMargem(principal.MargemDireita));
 }
 
-}  // namespace tarvo::impressao
+}  // namespace tarvo::cte
