@@ -57,12 +57,13 @@ DefinicaoVisao definicao(TFrameViews::Visao visao)
                      {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
                     {}};
         case V::Cfop:
-            // The transport services' codes (x.35x, x.932) come first.
-            return {QStringLiteral("select CF.*, ( cf.cod_cfo || '-' || cf.nome_cfo ) DESC_MOST from cfop cf "
-                                   "order by case when mod(cf.cod_cfo, 1000) between 350 and 360 "
-                                   "or mod(cf.cod_cfo, 1000) = 932 then 0 else 1 end, cf.cod_cfo"),
-                    {{QStringLiteral("DESC_MOST"), QStringLiteral("CFOP")}},
-                    {}};
+            // The codes of a transport service rendered (5.35x, 6.35x, 7.358, x.932) come first.
+            return {
+                QStringLiteral("select CF.*, ( cf.cod_cfo || '-' || cf.nome_cfo ) DESC_MOST from cfop cf "
+                               "order by case when cf.cod_cfo >= 5000 and (mod(cf.cod_cfo, 1000) between 350 and 360 "
+                               "or mod(cf.cod_cfo, 1000) = 932) then 0 else 1 end, cf.cod_cfo"),
+                {{QStringLiteral("DESC_MOST"), QStringLiteral("CFOP")}},
+                {}};
         case V::UnidadesMDFe:
             return {{},
                     {{QStringLiteral("COD"), QStringLiteral("Cód.")},
@@ -163,6 +164,9 @@ void TFrameViews::ligaCombo(QComboBox* combo, Visao visao, int colunaTexto)
     combo->setView(grade);
     combo->setModelColumn(colunaTexto);
     combo->setMaxVisibleItems(20);
+    // The list's long texts widen the popup, not the combo and the form around it.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(20);
     const auto ajusta = [grade] {
         GradeConsulta::ajustaColunas(grade);
         const QHeaderView* cabecalho = grade->horizontalHeader();
