@@ -93,6 +93,9 @@ void aplica(TDM& dm, ComponentesCTe& componentes, const QVariantMap& p, bool CTE
 
     conf.Arquivos.PathCTe = ctx.vPastaCTeAutorizadas;
     conf.Arquivos.PathSalvar = ctx.vPastaCTeAutorizadas;
+    // Only an authorized CT-e is written among the authorized ones; the sending keeps the signed
+    // one among the pending ones.
+    conf.Arquivos.SalvarApenasCTeProcessados = true;
     conf.Arquivos.PathEvento = ctx.vPastaCTeEventos;
     conf.Arquivos.PathInu = ctx.vPastaCTeInutilizadas;
 
