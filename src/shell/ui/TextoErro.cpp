@@ -11,7 +11,7 @@ namespace {
 // where to choose one.
 QString paraOOperador(const QString& texto)
 {
-    if (texto.contains(QLatin1String("NumeroSerie não especificados")))
+    if (texto.contains(QStringLiteral("NumeroSerie não especificados")))
         return QStringLiteral(
             "Nenhum certificado digital foi escolhido para esta empresa. Escolha-o em "
             "Config › Configurações da empresa › Certificado.");
