@@ -14,6 +14,7 @@
 #include "shell/principal/menu/TfrmMenu.h"
 #include "shell/ui/InteracaoJanela.h"
 #include "shell/ui/TfrmLogin.h"
+#include "shell/ui/TraducoesQt.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -115,6 +116,7 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvo"));
+    ui::instalaTraducoesQt(app);
     TListaMultiThread trabalhadores;
     return executaJanelas(pasta, trabalhadores);
 }

@@ -2,7 +2,9 @@
 
 #include "engine/comum/DocumentoFiscal.h"
 #include "registers/CodigoRegistro.h"
+#include "shell/AbortoSilencioso.h"
 #include "shell/DM.h"
+#include "shell/Interacao.h"
 
 #include <QDateTime>
 
@@ -44,10 +46,29 @@ void CadastroClientes::aoNovoRegistro(db::DataSet& dados)
 
 void CadastroClientes::antesGravar(db::DataSet& dados)
 {
+    confirmaDados(dados);
     dados.defineValor(QStringLiteral("CNPJ_CLI"), DocumentoPontuado(dados.valor(QStringLiteral("CNPJ_CLI"))));
     if (dados.estado() == db::DataSet::Estado::Inserindo)
         DefineCodigoNovo(m_dm, dados, QStringLiteral("CLIENTE"), QStringLiteral("COD_CLI"),
                          QStringLiteral("Erro interno ao buscar ultimo código"));
+}
+
+// A CPF/CNPJ whose check digits fail, or a client without a city, is stored only when the
+// operator confirms it; "Não" leaves the row being edited.
+void CadastroClientes::confirmaDados(db::DataSet& dados)
+{
+    const QString cnpjCpf = dados.valor(QStringLiteral("CNPJ_CLI")).toString();
+    const auto confirma = [this](const QString& mensagem) {
+        if (!m_dm.interacao().ExibeMensagem(mensagem + QStringLiteral("\nGravar assim mesmo?"),
+                                            QStringLiteral("Cadastro de Clientes"), QStringLiteral("PERGUNTA")))
+            throw AbortoSilencioso();
+    };
+    if (!documento::LimpaDocumento(cnpjCpf).isEmpty() && !documento::CnpjCpfValido(cnpjCpf))
+        confirma(QStringLiteral("O CPF/CNPJ %1 não é válido: os dígitos verificadores não conferem.")
+                     .arg(cnpjCpf.trimmed()));
+    if (dados.valor(QStringLiteral("CODIGO_IBGE")).isNull() ||
+        dados.valor(QStringLiteral("CIDRES_CLI")).toString().trimmed().isEmpty())
+        confirma(QStringLiteral("O cliente está sem cidade: os documentos fiscais não podem ser emitidos para ele."));
 }
 
 // A few municipality and country names are longer than the client's columns: they are cut to

@@ -28,6 +28,7 @@ public:
 private:
     void aoNovoRegistro(db::DataSet& dados);
     void antesGravar(db::DataSet& dados);
+    void confirmaDados(db::DataSet& dados);
     void aoMudarValor(const QString& campo);
 
     TDM& m_dm;

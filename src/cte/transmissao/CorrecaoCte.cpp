@@ -1,4 +1,5 @@
 #include "cte/transmissao/ConsultaSefazCte.h"
+#include "cte/transmissao/CtePendente.h"
 #include "cte/transmissao/EnvioCte.h"
 #include "cte/transmissao/EventosGuardados.h"
 #include "cte/transmissao/LinhasBanco.h"
@@ -24,10 +25,14 @@ void EnvioCte::Corrige(int cod)
     const QVariantMap linha = leRegistroCte(m_r.dm.Conec(), cod);
     const QString chave = texto(linha, QStringLiteral("ENVIO_CHAVE")).trimmed();
     TFiscCTe& fisc = m_r.motor.fisc;
-    const QString caminho =
-        QDir(fisc.Configuracoes.Arquivos.GetPathCTe(
-                 contexto().vCnpjEmp, {}, QDateTime(linha.value(QStringLiteral("ENVIO_DATA")).toDate(), QTime(0, 0))))
-            .filePath(NomeArquivoCTe(chave));
+    // The signed file waits among the pending ones; a send of an older version left it among the
+    // authorized ones.
+    QString caminho = ArquivoCtePendente(chave);
+    if (!QFile::exists(caminho))
+        caminho = QDir(fisc.Configuracoes.Arquivos.GetPathCTe(
+                           contexto().vCnpjEmp, {},
+                           QDateTime(linha.value(QStringLiteral("ENVIO_DATA")).toDate(), QTime(0, 0))))
+                      .filePath(NomeArquivoCTe(chave));
 
     fisc.Conhecimentos.Clear();
     // The signed document saved before the send takes the protocol of an authorized reply, so the
@@ -77,6 +82,8 @@ void EnvioCte::Corrige(int cod)
         if (texto(linha, QStringLiteral("ENVIO_STATUS_RECEBIDO")).trimmed() != QLatin1String("S") &&
             fisc.Conhecimentos.Count() > 0 && fisc.Conhecimentos.Items(0).Processado())
             m_funcoes.EntregaAutorizado(linha, fisc.Conhecimentos.Items(0));
+        if (fisc.Conhecimentos.Count() > 0 && fisc.Conhecimentos.Items(0).Processado())
+            QFile::remove(ArquivoCtePendente(chave));
     }
     interacao.ExibeMensagem(QStringLiteral("%1: %2").arg(cStat).arg(motivo), emissor, QStringLiteral("INFO"));
 }

@@ -1,5 +1,6 @@
 #include "dfe/ArquivoAutorizado.h"
 #include "engine/config/Armazenamento.h"
+#include "cte/transmissao/CtePendente.h"
 #include "cte/transmissao/LinhasBanco.h"
 #include "cte/transmissao/RegistroCte.h"
 #include "cte/transmissao/TdmFuncoesCte.h"
@@ -10,6 +11,7 @@
 #include "shell/DM.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace tarvo::cte {
 
@@ -51,7 +53,7 @@ ResultadoEnvioCte TdmFuncoesCte::EnviarCte(int Cod)
         m_r.janelas.ShowErros(documento.Alertas, documento.ErroValidacaoCompleto, e.mensagem());
         return ResultadoEnvioCte::NaoEnviado;
     }
-    documento.GravarXML();
+    documento.GravarXML({}, PastaCtePendentes());
     const QString chave = documento.NumID();
     gravaColunas({{QStringLiteral("ENVIO_CHAVE"), chave}});
     copiaPastaBase(documento);
@@ -90,6 +92,7 @@ void TdmFuncoesCte::EntregaAutorizado(const QVariantMap& linha, Conhecimento& do
     const int cod = linha.value(QStringLiteral("COD")).toInt();
     const QString chave = documento.NumID().trimmed();
     documento.GravarXML();
+    QFile::remove(ArquivoCtePendente(chave));
     copiaPastaBase(documento);
     webservices::TFiscCTeServicos& servicos = m_r.motor.servicos;
     servicos.Imprimir();

@@ -9,6 +9,7 @@
 #include "registers/ui/TfrmConsVeiculo.h"
 #include "registers/ui/VinculoVisao.h"
 #include "shell/DM.h"
+#include "shell/ui/NavegacaoTeclado.h"
 #include "shell/ui/TFrameViews.h"
 #include "shell/ui/VinculoCampos.h"
 
@@ -16,12 +17,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -43,6 +46,16 @@ QLineEdit* caixa(const char* nome, QWidget* pai, int tamanho = 0)
 QString t(const char* texto)
 {
     return QString::fromUtf8(texto);
+}
+
+// A page taller than a 768-line screen scrolls instead of being cut.
+QScrollArea* rolavel(QWidget* pagina)
+{
+    auto* rolagem = new QScrollArea;
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidget(pagina);
+    return rolagem;
 }
 }  // namespace
 
@@ -72,14 +85,14 @@ void TfrmEmissao::criaEdicao()
     layout->addWidget(m_edicao);
 
     QTabWidget* gerais = abas(QStringLiteral("pgcDadosGerais"), m_edicao);
-    gerais->addTab(criaDadosCte(), t("Dados CT-e"));
-    gerais->addTab(criaDadosComplementares(), t("Dados Complementares"));
+    gerais->addTab(rolavel(criaDadosCte()), t("Dados CT-e"));
+    gerais->addTab(rolavel(criaDadosComplementares()), t("Dados Complementares"));
     gerais->addTab(criaDadosRetirada(), t("Dados Retirada"));
     m_edicao->addTab(gerais, t("Dados Gerais"));
-    m_edicao->addTab(criaPartes(), t("Expedidor/Recebedor/Tomador"));
+    m_edicao->addTab(rolavel(criaPartes()), t("Expedidor/Recebedor/Tomador"));
     m_edicao->addTab(criaCteNormal(), t("CT-e Normal"));
-    m_edicao->addTab(criaServicosImpostos(), t("Serviços e Impostos"));
-    m_edicao->addTab(criaIbsCbs(), t("Serviços e Impostos CBS/IBS/IS"));
+    m_edicao->addTab(rolavel(criaServicosImpostos()), t("Serviços e Impostos"));
+    m_edicao->addTab(rolavel(criaIbsCbs()), t("Serviços e Impostos CBS/IBS/IS"));
     m_edicao->addTab(criaObs(), t("Obs"));
     m_abaRodoviario = m_edicao->addTab(criaRodoviario(), t("Rodoviário"));
     m_abaAquaviario = m_edicao->addTab(criaAquaviario(), t("Aquaviário"));
@@ -108,6 +121,8 @@ QWidget* TfrmEmissao::campoParte(cte::ParteCte parte, const QString& nome, int a
     const CampoParte campo{parte, codigo};
     connect(codigo, &QLineEdit::editingFinished, this, [this, campo] { validaParte(campo); });
     connect(consulta, &QPushButton::clicked, this, [this, alvoConsulta] { abreConsultaCliente(alvoConsulta); });
+    ligaConsultaF2(codigo, consulta);
+    ligaConsultaF2(nomes, consulta);
     h->addWidget(codigo);
     h->addWidget(nomes, 1);
     h->addWidget(consulta);
@@ -364,6 +379,7 @@ QWidget* TfrmEmissao::criaCteNormal()
         };
         connect(qobject_cast<QLineEdit*>(d->campo(QStringLiteral("NF_RETIRA"))), &QLineEdit::editingFinished, d,
                 [this, mostraNome] { protege(mostraNome); });
+        ligaConsultaF2(d->campo(QStringLiteral("NF_RETIRA")), consulta);
         connect(consulta, &QPushButton::clicked, d, [this, d, mostraNome] {
             auto* clientes = new TFrmConsCli(m_dm, d);
             connect(clientes, &TFrmConsCli::clienteEscolhido, d,
@@ -552,17 +568,32 @@ QWidget* TfrmEmissao::criaIbsCbs()
     QLineEdit* classTrib = caixa("edtClassTrib", pagina, 8);
     vinculo().liga(classTrib, QStringLiteral("CLASSTRIB"));
     form->addRow(t("Classificação Tributária"), classTrib);
-    for (const char* coluna :
-         {"VBASECBSIBS",       "VBASECBSCBS",       "CBSALIQUOTA",       "CBSVALOR",          "IBSALIQUOTAEST",
-          "IBSVALOREST",       "IBSALIQUOTAMUN",    "IBSVALORMUN",       "IBSVLRTOTAL",       "CBSALIQUOTADIF",
-          "CBSVALORDIF",       "IBSALIQUOTAESTDIF", "IBSVALORESTDIF",    "IBSALIQUOTAMUNDIF", "IBSVALORMUNDIF",
-          "CBSALIQUOTAINT",    "CBSVALORINT",       "IBSALIQUOTAESTINT", "IBSVALORESTINT",    "IBSALIQUOTAMUNINT",
-          "IBSVALORMUNINT",    "CBSALIQUOTARED",    "CBSVALORRED",       "IBSALIQUOTAESTRED", "IBSVALORESTRED",
-          "IBSALIQUOTAMUNRED", "IBSVALORMUNRED"}) {
+    const auto valor = [&](const char* coluna) {
         QLineEdit* c = caixa(QByteArray("edt").append(coluna).constData(), pagina);
         vinculo().liga(c, QString::fromLatin1(coluna), Formato::Decimal);
-        form->addRow(QString::fromLatin1(coluna), c);
+        return c;
+    };
+    for (const auto& [coluna, rotulo] :
+         {std::pair{"VBASECBSIBS", "Base de Cálculo IBS"}, std::pair{"VBASECBSCBS", "Base de Cálculo CBS"},
+          std::pair{"IBSVLRTOTAL", "Valor Total IBS"}})
+        form->addRow(t(rotulo), valor(coluna));
+    // Rates and values by kind (rows) and tax (columns).
+    auto* tabela = new QGridLayout;
+    const char* const titulos[] = {"Alíquota CBS %", "Valor CBS",           "Alíquota IBS UF %",
+                                   "Valor IBS UF",   "Alíquota IBS Mun. %", "Valor IBS Mun."};
+    for (int c = 0; c < 6; ++c)
+        tabela->addWidget(new QLabel(t(titulos[c]), pagina), 0, c + 1);
+    const std::pair<const char*, const char*> tipos[] = {
+        {"", "Normal"}, {"DIF", "Diferimento"}, {"INT", "Integral"}, {"RED", "Redução"}};
+    for (int l = 0; l < 4; ++l) {
+        const QByteArray sufixo(tipos[l].first);
+        tabela->addWidget(new QLabel(t(tipos[l].second), pagina), l + 1, 0);
+        const QByteArray colunas[] = {"CBSALIQUOTA", "CBSVALOR",       "IBSALIQUOTAEST",
+                                      "IBSVALOREST", "IBSALIQUOTAMUN", "IBSVALORMUN"};
+        for (int c = 0; c < 6; ++c)
+            tabela->addWidget(valor(QByteArray(colunas[c]).append(sufixo).constData()), l + 1, c + 1);
     }
+    form->addRow(tabela);
     auto* calcula = new QPushButton(t("Calcular IBS/CBS"), pagina);
     calcula->setObjectName(QStringLiteral("btnCalcularIbsCbs"));
     calcula->setAutoDefault(false);

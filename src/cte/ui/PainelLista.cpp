@@ -98,8 +98,34 @@ void PainelLista::editaNoDialogo()
             dados.cancela();
             return;
         }
-        protege([&dados] { dados.grava(); });
+        gravaOuRetoma(dados);
     }
+}
+
+// A row that the list's check refused and dropped comes back as it was typed, so that the
+// dialog shows it again for the operator to correct.
+void PainelLista::gravaOuRetoma(db::DataSet& dados)
+{
+    const bool inserindo = dados.estado() == db::DataSet::Estado::Inserindo;
+    QVariantMap digitado;
+    for (const QString& campo : dados.campos())
+        digitado.insert(campo, dados.valor(campo));
+    bool gravou = false;
+    protege([&] {
+        dados.grava();
+        gravou = true;
+    });
+    if (gravou || dados.editando())
+        return;
+    protege([&] {
+        if (inserindo)
+            dados.insere();
+        else
+            dados.edita();
+        for (auto campo = digitado.cbegin(); campo != digitado.cend(); ++campo)
+            if (dados.valor(campo.key()) != campo.value())
+                dados.defineValor(campo.key(), campo.value());
+    });
 }
 
 }  // namespace tarvo::ui

@@ -45,6 +45,7 @@ private:
     void altera();
     void exclui();
     void editaNoDialogo();
+    void gravaOuRetoma(db::DataSet& dados);
     void atualizaBotoes();
     void protege(const std::function<void()>& acao);
 

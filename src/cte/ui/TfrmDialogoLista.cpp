@@ -2,6 +2,7 @@
 
 #include "db/DataSet.h"
 #include "registers/ui/CamposCadastro.h"
+#include "shell/ui/NavegacaoTeclado.h"
 #include "shell/ui/VinculoCampos.h"
 
 #include <QComboBox>
@@ -69,6 +70,7 @@ TfrmDialogoLista::TfrmDialogoLista(const Definicao& definicao, db::DataSet& dado
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_form);
     layout->addWidget(botoes);
+    instalaNavegacaoTeclado(this);
 }
 
 void TfrmDialogoLista::acrescentaLinha(const QString& rotulo, QWidget* widget)

@@ -242,12 +242,27 @@ void TfrmEmissao::aoMudarRegistro()
 
 void TfrmEmissao::aoMudarValor(const QString& campo)
 {
+    if (campo == QLatin1String("CST"))
+        atualizaCamposIcms();
+    if (campo == QLatin1String("CST") || campo == QLatin1String("BC") || campo == QLatin1String("P_ICMS") ||
+        campo == QLatin1String("PC_RED_BC"))
+        recalculaIcms();
     if (campo == QLatin1String("MODELO"))
         atualizaModal();
-    else if (campo == QLatin1String("CST"))
-        atualizaCamposIcms();
     else if (campo == QLatin1String("MODO") && m_alteraTomador)
         m_alteraTomador->setVisible(m_cadastro.cte().valor(campo).toInt() == 3);
+}
+
+// The ICMS values follow the CST, rate and reduction as they are typed. Without a service value
+// there is nothing to compute from, and a base typed by hand is kept.
+void TfrmEmissao::recalculaIcms()
+{
+    db::DataSet& cte = m_cadastro.cte();
+    if (m_calculandoIcms || !cte.editando() || cte.valor(QStringLiteral("VALOR_PRESTACAO")).toDouble() <= 0)
+        return;
+    m_calculandoIcms = true;
+    protege([this] { m_cadastro.CalculaIcms(); });
+    m_calculandoIcms = false;
 }
 
 // Leaving the first page of a CT-e being inserted stores it, so its lists have its code.

@@ -102,6 +102,7 @@ private:
     void atualizaListas();
     void atualizaModal();
     void atualizaCamposIcms();
+    void recalculaIcms();
     void atualizaBarra();
     void validaParte(const CampoParte& campo);
     void abreConsultaCliente(int alvo);
@@ -127,6 +128,7 @@ private:
     int m_abaRodoviario = -1;
     int m_abaAquaviario = -1;
     int m_abaAnterior = 0;
+    bool m_calculandoIcms = false;
     QVariant m_codigoAtual;  // the row the pages were last reset for
 };
 

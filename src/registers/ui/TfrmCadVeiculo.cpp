@@ -92,8 +92,10 @@ QWidget* TfrmCadVeiculo::criaCaracteristicas()
     vinculo().liga(tipo, QStringLiteral("TIPO_VEICULO"));
     auto* campos = new QFormLayout(grupo);
     campos->addRow(QStringLiteral("Capacidade em M3"), capacidadeM3);
-    campos->addRow(QStringLiteral(" Tipo de Carroceria : "), carroceria);
-    campos->addRow(QStringLiteral(" Tipo de Rodado : "), rodado);
+    // TIPO_CARROCERIA holds the wheel type and TIPO_RODADO the body type: each caption says
+    // what its list holds.
+    campos->addRow(QStringLiteral(" Tipo de Rodado : "), carroceria);
+    campos->addRow(QStringLiteral(" Tipo de Carroceria : "), rodado);
     campos->addRow(QStringLiteral(" Tipo de Veículo : "), tipo);
     return grupo;
 }

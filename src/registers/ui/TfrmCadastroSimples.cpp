@@ -3,6 +3,7 @@
 #include "registers/CadastroSimples.h"
 #include "registers/ui/CamposCadastro.h"
 #include "shell/DM.h"
+#include "shell/ui/NavegacaoTeclado.h"
 #include "shell/ui/OperacoesEntrada.h"
 #include "shell/ui/TextoErro.h"
 
@@ -75,11 +76,14 @@ TfrmCadastroSimples::TfrmCadastroSimples(TDM& dm, CadastroSimples& cadastro, QWi
             return;
         bool salvo = false;
         protege([&] { salvo = salva(); });
-        if (salvo)
-            Botoes(QStringLiteral("G"));
+        if (!salvo)
+            return;
+        Botoes(QStringLiteral("G"));
+        m_novo->setFocus();
     });
     connect(m_consultar, &QPushButton::clicked, this, [this] { abreConsulta(); });
     connect(m_sair, &QPushButton::clicked, this, &QDialog::reject);
+    instalaNavegacaoTeclado(this);
 }
 
 void TfrmCadastroSimples::Botoes(const QString& acao)

@@ -6,6 +6,7 @@
 #include "shell/Interacao.h"
 #include "shell/ui/EntradaMaiuscula.h"
 #include "shell/ui/GradeConsulta.h"
+#include "shell/ui/NavegacaoTeclado.h"
 #include "shell/ui/TextoErro.h"
 
 #include <QComboBox>
@@ -57,7 +58,6 @@ TfrmConsSimples::TfrmConsSimples(TDM& dm, QWidget* parent)
     layout->addLayout(botoes);
 
     connect(m_consultarPor, &QComboBox::currentIndexChanged, this, &TfrmConsSimples::aoMudarOpcao);
-    connect(m_pesquisa, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     connect(ok, &QPushButton::clicked, this, &TfrmConsSimples::Pesquisar);
     connect(localizar, &QPushButton::clicked, this, &TfrmConsSimples::Localizar);
     connect(m_grade, &QAbstractItemView::doubleClicked, this, &TfrmConsSimples::Localizar);
@@ -65,6 +65,7 @@ TfrmConsSimples::TfrmConsSimples(TDM& dm, QWidget* parent)
     connect(m_grade, &GradeConsulta::falhou, this, [this](const QString& texto) {
         m_dm.interacao().ExibeMensagem(texto, tituloErros, QStringLiteral("ERRO"));
     });
+    instalaNavegacaoTeclado(this);
 }
 
 TfrmConsSimples::~TfrmConsSimples() = default;

@@ -12,7 +12,10 @@ QString ConsultaFiltravel::sql(const QString& expressaoFiltro) const
     if (!condicaoFixa.isEmpty())
         condicoes << QLatin1Char('(') + condicaoFixa + QLatin1Char(')');
     if (!expressaoFiltro.isEmpty())
-        condicoes << expressaoFiltro + QStringLiteral(" LIKE CAST(:FILTRO AS VARCHAR(1000))");
+        condicoes << QStringLiteral(
+                         "CAST(%1 AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UNICODE_CI_AI "
+                         "LIKE CAST(:FILTRO AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UNICODE_CI_AI")
+                         .arg(expressaoFiltro);
     QString texto = select;
     if (!condicoes.isEmpty())
         texto += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));

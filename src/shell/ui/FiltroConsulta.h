@@ -11,7 +11,8 @@ namespace tarvo::ui {
 // A query that a filter box narrows: `select` without WHERE or ORDER BY, an optional fixed
 // condition (with its own :parameters, defined on the data set) and an optional ORDER BY list.
 // The typed text only ever reaches the database as the parameter :FILTRO; the compared
-// expression comes from the window's own column list.
+// expression comes from the window's own column list. The comparison ignores case and accents
+// ("SAO PA" finds "São Paulo").
 struct ConsultaFiltravel {
     QString select;
     QString condicaoFixa;

@@ -3,6 +3,7 @@
 #include "shell/ui/TextoErro.h"
 
 #include <QHeaderView>
+#include <QScreen>
 
 namespace tarvo::ui {
 
@@ -14,6 +15,7 @@ GradeConsulta::GradeConsulta(QWidget* parent) : QTableView(parent)
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setStretchLastSection(true);
+    setWordWrap(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &GradeConsulta::escolheColunaBusca);
 }
 
@@ -24,6 +26,22 @@ void GradeConsulta::ligaDados(db::DataSet& dados)
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &GradeConsulta::aoMudarLinha);
     connect(&dados, &db::DataSet::registroMudou, this, &GradeConsulta::mostraRegistroAtual);
     connect(m_modelo, &QAbstractItemModel::modelReset, this, &GradeConsulta::mostraRegistroAtual);
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { ajustaColunas(this); });
+}
+
+// Every column as wide as its title and its texts (a long text up to a share of the screen);
+// the last one takes what is left.
+void GradeConsulta::ajustaColunas(QTableView* grade)
+{
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    const int limite = qMax(200, grade->screen() ? grade->screen()->availableSize().width() / 2 : 600);
+    for (int coluna = 0; coluna < cabecalho->count(); ++coluna) {
+        if (grade->itemDelegateForColumn(coluna))
+            continue;
+        grade->resizeColumnToContents(coluna);
+        if (cabecalho->sectionSize(coluna) > limite)
+            cabecalho->resizeSection(coluna, limite);
+    }
 }
 
 void GradeConsulta::defineColunas(const QList<ColunaGrade>& colunas)

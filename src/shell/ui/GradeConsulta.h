@@ -25,6 +25,10 @@ public:
     // ignoring case. False when none does or the data set is closed.
     bool buscaFina(const QString& texto);
 
+    // Sizes the columns to their titles and contents (columns drawn by a delegate of their own
+    // keep their width); every grid does it when its rows are read.
+    static void ajustaColunas(QTableView* grade);
+
 signals:
     void colunaBuscaMudou();
     void antesDeMover();  // before the data set moves to another row (which posts an edit)

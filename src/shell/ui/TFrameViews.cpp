@@ -2,10 +2,12 @@
 
 #include "db/DataSet.h"
 #include "shell/Contexto.h"
+#include "shell/ui/GradeConsulta.h"
 #include "shell/ui/ModeloDataSet.h"
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -55,9 +57,13 @@ DefinicaoVisao definicao(TFrameViews::Visao visao)
                      {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
                     {}};
         case V::Cfop:
-            return {QStringLiteral("select CF.*, ( cf.cod_cfo || '-' || cf.nome_cfo ) DESC_MOST from cfop cf"),
-                    {{QStringLiteral("DESC_MOST"), QStringLiteral("CFOP")}},
-                    {}};
+            // The codes of a transport service rendered (5.35x, 6.35x, 7.358, x.932) come first.
+            return {
+                QStringLiteral("select CF.*, ( cf.cod_cfo || '-' || cf.nome_cfo ) DESC_MOST from cfop cf "
+                               "order by case when cf.cod_cfo >= 5000 and (mod(cf.cod_cfo, 1000) between 350 and 360 "
+                               "or mod(cf.cod_cfo, 1000) = 932) then 0 else 1 end, cf.cod_cfo"),
+                {{QStringLiteral("DESC_MOST"), QStringLiteral("CFOP")}},
+                {}};
         case V::UnidadesMDFe:
             return {{},
                     {{QStringLiteral("COD"), QStringLiteral("Cód.")},
@@ -152,9 +158,25 @@ void TFrameViews::ligaCombo(QComboBox* combo, Visao visao, int colunaTexto)
     auto* grade = new QTableView(combo);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->verticalHeader()->hide();
+    grade->setWordWrap(false);
+    grade->horizontalHeader()->setStretchLastSection(true);
     combo->setModel(modelo(visao));
     combo->setView(grade);
     combo->setModelColumn(colunaTexto);
+    combo->setMaxVisibleItems(20);
+    // The list's long texts widen the popup, not the combo and the form around it.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(20);
+    const auto ajusta = [grade] {
+        GradeConsulta::ajustaColunas(grade);
+        const QHeaderView* cabecalho = grade->horizontalHeader();
+        int largura = 2 * grade->frameWidth() + grade->verticalScrollBar()->sizeHint().width();
+        for (int coluna = 0; coluna < cabecalho->count(); ++coluna)
+            largura += cabecalho->sectionSize(coluna);
+        grade->setMinimumWidth(largura);
+    };
+    connect(combo->model(), &QAbstractItemModel::modelReset, grade, ajusta);
+    ajusta();
 }
 
 }  // namespace tarvo::ui

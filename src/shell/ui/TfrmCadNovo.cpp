@@ -3,6 +3,7 @@
 #include "shell/Interacao.h"
 #include "shell/ui/EntradaMaiuscula.h"
 #include "shell/ui/GradeConsulta.h"
+#include "shell/ui/NavegacaoTeclado.h"
 #include "shell/ui/TextoErro.h"
 #include "shell/ui/VinculoCampos.h"
 
@@ -46,6 +47,7 @@ TfrmCadNovo::TfrmCadNovo(Interacao& interacao, VerificaAcesso acesso, QWidget* p
     layout->addWidget(Paginas);
     ligaAcoes();
     atualizaBotoes();
+    instalaNavegacaoTeclado(this);
 }
 
 TfrmCadNovo::~TfrmCadNovo() = default;
@@ -76,6 +78,7 @@ QWidget* TfrmCadNovo::criaConsulta()
     edtFiltro = new QLineEdit(pagina);
     edtFiltro->setObjectName(QStringLiteral("edtFiltro"));
     emMaiusculas(edtFiltro);
+    mantemEnterProprio(edtFiltro);
     btnFiltro = botao(QStringLiteral("btnFiltro"), QStringLiteral("Filtrar"), pagina);
     Localizar = new QLineEdit(pagina);
     Localizar->setObjectName(QStringLiteral("Localizar"));
@@ -98,11 +101,18 @@ QWidget* TfrmCadNovo::criaConsulta()
 void TfrmCadNovo::ligaAcoes()
 {
     acaoDoOperador(novo, [this] { aoNovo(); });
+    // The stored row is read again, so that the list shows what the database joins to it.
     acaoDoOperador(gravar, [this] {
-        if (m_dados->editando())
+        if (m_dados->editando()) {
             m_dados->grava();
+            m_dados->atualiza();
+        }
+        focaAposEdicao();
     });
-    acaoDoOperador(cancelar, [this] { m_dados->cancela(); });
+    acaoDoOperador(cancelar, [this] {
+        m_dados->cancela();
+        focaAposEdicao();
+    });
     acaoDoOperador(alterar, [this] { aoAlterar(); });
     acaoDoOperador(excluir, [this] { aoExcluir(); });
     acaoDoOperador(Atualizar, [this] { m_dados->atualiza(); });
@@ -179,6 +189,8 @@ void TfrmCadNovo::showEvent(QShowEvent* evento)
         return;
     VisualizaConsulta->escolheColunaBusca(0);
     Paginas->setCurrentWidget(m_consultaPagina);
+    ordenaTabulacao(m_manutencao);
+    pulaSomenteLeitura(m_manutencao);
     edtFiltro->setFocus();
     atualizaBotoes();
 }
@@ -268,11 +280,28 @@ void TfrmCadNovo::mostraManutencao()
     Paginas->setCurrentWidget(m_manutencao);
 }
 
+void TfrmCadNovo::focaPrimeiroCampo()
+{
+    if (!m_dados->editando())
+        return;
+    if (QWidget* campo = primeiroCampo(m_manutencao))
+        campo->setFocus(Qt::TabFocusReason);
+}
+
+// The buttons of the edit just disabled would hand the focus on to the next one in the chain
+// ("Excluir"): it goes to "Novo" instead.
+void TfrmCadNovo::focaAposEdicao()
+{
+    if (!m_dados->editando() && novo->isEnabled())
+        novo->setFocus(Qt::OtherFocusReason);
+}
+
 void TfrmCadNovo::aoNovo()
 {
     mostraManutencao();
     m_dados->insere();
     verificaPermissaoPendente();
+    focaPrimeiroCampo();
 }
 
 void TfrmCadNovo::aoAlterar()
@@ -282,6 +311,7 @@ void TfrmCadNovo::aoAlterar()
     mostraManutencao();
     m_dados->edita();
     verificaPermissaoPendente();
+    focaPrimeiroCampo();
 }
 
 // A row being inserted is not stored yet: deleting it only drops the insert.

@@ -98,6 +98,8 @@ private:
     void mostraSemPermissao();
     bool temRegistroAtual() const;
     void mostraManutencao();
+    void focaPrimeiroCampo();
+    void focaAposEdicao();
     void aoNovo();
     void aoAlterar();
     void aoExcluir();

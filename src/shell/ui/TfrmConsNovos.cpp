@@ -4,6 +4,7 @@
 #include "shell/Interacao.h"
 #include "shell/ui/EntradaMaiuscula.h"
 #include "shell/ui/GradeConsulta.h"
+#include "shell/ui/NavegacaoTeclado.h"
 #include "shell/ui/TextoErro.h"
 
 #include <QHBoxLayout>
@@ -11,13 +12,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarvo::ui {
 
 namespace {
 const QString tituloErros = QStringLiteral("Consulta - Erros");
-}
+constexpr int pausaDigitacaoMs = 300;
+}  // namespace
 
 TfrmConsNovos::TfrmConsNovos(db::Conexao& conexao, Interacao& interacao, QWidget* parent)
     : QDialog(parent),
@@ -32,6 +35,7 @@ TfrmConsNovos::TfrmConsNovos(db::Conexao& conexao, Interacao& interacao, QWidget
     lblFiltro->setObjectName(QStringLiteral("lblFiltro"));
     edtFiltro->setObjectName(QStringLiteral("edtFiltro"));
     emMaiusculas(edtFiltro);
+    mantemEnterProprio(edtFiltro);
     grade->setObjectName(QStringLiteral("grade"));
     grade->ligaDados(*m_dados);
     btnLocalizar->setObjectName(QStringLiteral("btnLocalizar"));
@@ -45,8 +49,18 @@ TfrmConsNovos::TfrmConsNovos(db::Conexao& conexao, Interacao& interacao, QWidget
     layout->addWidget(grade);
     layout->addWidget(btnLocalizar, 0, Qt::AlignRight);
 
-    connect(edtFiltro, &QLineEdit::returnPressed, this,
-            [this] { executaProtegido(m_interacao, tituloErros, [this] { Filtrar(); }); });
+    // The grid follows the typing after a short pause; Enter re-reads it at once.
+    auto* digitacao = new QTimer(this);
+    digitacao->setSingleShot(true);
+    digitacao->setInterval(pausaDigitacaoMs);
+    const auto filtra = [this, digitacao] {
+        digitacao->stop();
+        executaProtegido(m_interacao, tituloErros, [this] { Filtrar(); });
+    };
+    connect(digitacao, &QTimer::timeout, this, filtra);
+    connect(edtFiltro, &QLineEdit::textEdited, digitacao, qOverload<>(&QTimer::start));
+    connect(edtFiltro, &QLineEdit::returnPressed, this, filtra);
+    instalaNavegacaoTeclado(this);
     connect(btnLocalizar, &QPushButton::clicked, this, &TfrmConsNovos::escolhe);
     connect(grade, &QAbstractItemView::doubleClicked, this, &TfrmConsNovos::escolhe);
     connect(grade, &GradeConsulta::falhou, this,

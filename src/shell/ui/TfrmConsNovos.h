@@ -27,7 +27,8 @@ class GradeConsulta;
 // titles choose the search column, and "Localizar". A descendant, in its constructor, sets the
 // caption and the filter label, the grid columns (defineColunas) and the query
 // (defineConsulta: the filter compares the search column, or the fixed expression given
-// there) and opens it unfiltered with abreSemFiltro(). Enter in the box re-reads the grid.
+// there) and opens it unfiltered with abreSemFiltro(). The grid follows the typing in the box
+// (case and accents ignored); Enter re-reads it at once.
 // "Localizar" or a double-click takes the current row when there is one and the window was
 // opened for choosing (Tag 0, or the code the descendant accepts in podeEscolher): the row is
 // given to `escolhido` and the window closes. The window frees itself when closed.

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 
 namespace tarvo::ui {
@@ -49,6 +50,13 @@ Aparencia aparencia(const QString& tipo)
     return {QStringLiteral("Informação"), azul, QStyle::SP_MessageBoxInformation, false, QStringLiteral("OK"), info2};
 }
 }  // namespace
+
+bool perguntaDestrutiva(const QString& mensagem)
+{
+    static const QRegularExpression destrutiva(QStringLiteral("exclu|inutiliz|cancel|restaur|apag|sobrescrev"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    return destrutiva.match(mensagem).hasMatch();
+}
 
 TfrmDialog::TfrmDialog(QWidget* parent)
     : QDialog(parent),
@@ -119,6 +127,10 @@ void TfrmDialog::aplicaTipo()
     m_icone->setPixmap(style()->standardIcon(a.icone).pixmap(22, 22));
     m_nao->setVisible(a.nao);
     m_sim->setText(a.sim);
+    const bool padraoNao = a.nao && perguntaDestrutiva(m_mensagem->text());
+    m_sim->setDefault(!padraoNao);
+    m_nao->setDefault(padraoNao);
+    (padraoNao ? m_nao : m_sim)->setFocus();
     m_leiaMais->setVisible(a.leiaMais && !LeiaMaisMensagen.isEmpty());
 
     m_mensagem->setWordWrap(false);

@@ -13,7 +13,7 @@ namespace tarvo::ui {
 // ExibeMensagem below (or the window implementation of Interacao), not directly:
 //   if (ExibeMensagem("Tem certeza?", "Quorvia", "PERGUNTA")) ...
 // Kinds: "ERRO", "PERGUNTA", "INFO", "INFO2"; a detail text is shown under "Leia mais"
-// for "ERRO" and "INFO2".
+// for "ERRO" and "INFO2". A destructive question (perguntaDestrutiva) defaults to "&Não".
 class TfrmDialog : public QDialog {
     Q_OBJECT
 public:
@@ -44,6 +44,10 @@ private:
     QPlainTextEdit* m_detalhe;
     bool m_detalheAberto = false;
 };
+
+// A question that deletes, cancels, invalidates, restores or overwrites: its dialog defaults to
+// "&Não", so that a stray Enter or Space keeps the data.
+bool perguntaDestrutiva(const QString& mensagem);
 
 // Shows the dialog modally and returns its answer (true only for "&Sim" of a "PERGUNTA").
 bool ExibeMensagem(const QString& mensagem, const QString& titulo, const QString& tipo, const QString& detalhe = {},

@@ -1,11 +1,14 @@
 #include "CenarioEnvio.h"
 #include "Pki.h"
 #include "cte/motor/ComponentesCTe.h"
+#include "cte/transmissao/CtePendente.h"
 #include "engine/cte/ChaveCTe.h"
 #include "engine/cte/FiscCTe.h"
 #include "engine/impressao/TFiscCTeDACTEClass.h"
 #include "shell/Contexto.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -90,10 +93,19 @@ TEST_F(EnvioCteTest, RejeicaoMantemNumeroLimpaChaveEReenvioUsaOMesmoNumero)
     const QString log = leTexto(ambiente.dm->log().caminhoArquivo());
     EXPECT_TRUE(log.contains(QStringLiteral("#Erro ao enviar CTe, |Erro : ")));
     EXPECT_TRUE(log.contains(QStringLiteral("| CSTAT : 539|Id: %1 - Numero: %2 - Serie: 1").arg(cod).arg(numero)));
+    // The signed, refused document waits among the pending ones, out of the authorized ones
+    // that the XML backup and the accounting read.
+    const QStringList xml{QStringLiteral("*-cte.xml")};
+    const QDir autorizadas(
+        QDir(contexto().vPastaCTeAutorizadas).filePath(QString::number(QDate::currentDate().year())));
+    EXPECT_EQ(QDir(cte::PastaCtePendentes()).entryList(xml, QDir::Files).size(), 1);
+    EXPECT_TRUE(autorizadas.entryList(xml, QDir::Files).isEmpty());
 
-    autoriza(cod);
+    const QString chave = autoriza(cod);
     EXPECT_EQ(linha(cod).value(QStringLiteral("NUMERO")).toInt(), numero);
     EXPECT_EQ(numeroInicial(), numero + 1);
+    EXPECT_EQ(autorizadas.entryList(xml, QDir::Files), QStringList{QFileInfo(arquivoAutorizado(chave)).fileName()});
+    EXPECT_FALSE(QFile::exists(cte::ArquivoCtePendente(chave)));
 }
 
 TEST_F(EnvioCteTest, CorrigeReparaChaveSemStatusPor100_101e217)

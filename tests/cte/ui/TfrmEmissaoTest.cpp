@@ -6,6 +6,7 @@
 #include "shell/TListaMultiThread.h"
 #include "shell/login/JanelaComBanco.h"
 #include "shell/ui/GradeConsulta.h"
+#include "shell/ui/TelaPequena.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 
 using namespace tarvo;
@@ -126,6 +128,13 @@ TEST_F(TfrmEmissaoTest, NovoCteGravadoAoSairDaPrimeiraAbaEComponentesDoPreco)
     EXPECT_FALSE(filho<QLineEdit>("edtPcRedBc")->isEnabled());
     escolhe("cbCst", 2);  // "40"
     EXPECT_FALSE(filho<QLineEdit>("edtVIcms")->isEnabled());
+    // The ICMS follows the CST and the rate as they are typed.
+    escolhe("cbCst", 0);  // "00"
+    digita("edtPIcms", QStringLiteral("12"));
+    EXPECT_DOUBLE_EQ(cte().valor(QStringLiteral("BC")).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(cte().valor(QStringLiteral("V_ICMS")).toDouble(), 12);
+    escolhe("cbCst", 2);  // "40"
+    EXPECT_DOUBLE_EQ(cte().valor(QStringLiteral("V_ICMS")).toDouble(), 0);
 
     edicao->setCurrentIndex(0);
     escolhe("cbModo", 2);
@@ -194,6 +203,8 @@ TEST_F(TfrmEmissaoTest, CodigoDaParteECopiaDaChave)
     EXPECT_EQ(filho<QComboBox>("cbRemetente")->currentText(), QStringLiteral("ALFA"));
     clica("gravar");
     EXPECT_EQ(home.valor(QStringLiteral("SELECT COD_REMETENTE FROM CTE")).toInt(), 5);
+    EXPECT_EQ(cte().valor(QStringLiteral("NOME_REMETENTE")).toString(), QStringLiteral("ALFA"))
+        << "a lista mostra o nome gravado";
 
     janela->CopiarChave();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("35260711222333000181570010000001231000112318"));
@@ -264,6 +275,90 @@ TEST_F(TfrmEmissaoTest, NotaFiscalComClienteDaRetirada)
                                         "FROM CTE_NOTAS WHERE COD_CTE = 1"))
                   .toString(),
               QStringLiteral("1-0-123-5"));
+}
+
+// F2 in a party's code box opens the client look-up.
+TEST_F(TfrmEmissaoTest, F2AbreAConsultaDoCodigo)
+{
+    insereCte(1);
+    abreJanela();
+    clica("alterar");
+    QString aberta;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        aberta = QString::fromLatin1(modal->metaObject()->className());
+        modal->close();
+    });
+    auto* codigo = filho<QLineEdit>("edtCodRemetente");
+    codigo->setFocus();
+    QTest::keyClick(codigo, Qt::Key_F2);
+    EXPECT_EQ(aberta, QStringLiteral("tarvo::ui::TFrmConsCli"));
+}
+
+// A refused NF-e key: the dialog comes back with what was typed, to be corrected.
+TEST_F(TfrmEmissaoTest, ChaveRecusadaVoltaAoDialogoComODigitado)
+{
+    insereCte(1);
+    abreJanela();
+    clica("alterar");
+    filho<QTabWidget>("pgcEdicao")->setCurrentIndex(2);
+    filho<QTabWidget>("pgcCteNormal")->setCurrentIndex(1);
+    filho<QTabWidget>("pgcDocumentos")->setCurrentIndex(1);
+    const QString invalida = QStringLiteral("35210612345678000195550010000012341000012343");
+    QString mostrada;
+    respondeDialogo([&](QDialog* d) {
+        QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("edtNFE_CHAVE")), invalida);
+        QTimer::singleShot(0, [&] {
+            auto* denovo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(denovo, nullptr);
+            mostrada = denovo->findChild<QLineEdit*>(QStringLiteral("edtNFE_CHAVE"))->text();
+            denovo->reject();
+        });
+    });
+    clica("btnNovoNFes");
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("A chave da NF-e Informada não é válida!")});
+    EXPECT_EQ(mostrada, invalida);
+    EXPECT_EQ(home.valor(QStringLiteral("SELECT COUNT(*) FROM CTE_NOTAS")).toInt(), 0);
+}
+
+// Every page of the CT-e fits a 1366x768 screen or scrolls; the CFOP list shows its codes
+// whole, transport services first. The pictures stay beside the test program.
+TEST_F(TfrmEmissaoTest, PaginasCabemNaTelaPequena)
+{
+    home.executa(
+        QStringLiteral("UPDATE OR INSERT INTO CFOP (COD_CFO, NOME_CFO) VALUES (1101, 'COMPRA PARA "
+                       "INDUSTRIALIZACAO') MATCHING (COD_CFO)"));
+    home.executa(
+        QStringLiteral("UPDATE OR INSERT INTO CFOP (COD_CFO, NOME_CFO) VALUES (5353, 'PRESTACAO DE SERVICO "
+                       "DE TRANSPORTE A ESTABELECIMENTO COMERCIAL') MATCHING (COD_CFO)"));
+    abreJanela();
+    clica("novo");
+    QStringList problemas = teste::confereTelaPequena(*janela, QStringLiteral("cte-lista"));
+    auto* edicao = filho<QTabWidget>("pgcEdicao");
+    for (int i = 0; i < edicao->count(); ++i) {
+        if (!edicao->isTabVisible(i))
+            continue;
+        edicao->setCurrentIndex(i);
+        problemas << teste::confereTelaPequena(*janela, QStringLiteral("cte-pagina-%1").arg(i));
+    }
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
+
+    edicao->setCurrentIndex(0);
+    auto* cfop = filho<QComboBox>("cbCfop");
+    const int primeiro = cfop->itemText(0).left(4).toInt();
+    EXPECT_TRUE(primeiro > 5000 && ((primeiro % 1000 >= 350 && primeiro % 1000 <= 360) || primeiro % 1000 == 932))
+        << cfop->itemText(0).toStdString();
+    EXPECT_LT(cfop->findText(QStringLiteral("5353"), Qt::MatchStartsWith),
+              cfop->findText(QStringLiteral("1101"), Qt::MatchStartsWith));
+    cfop->showPopup();
+    auto* lista = qobject_cast<QTableView*>(cfop->view());
+    ASSERT_NE(lista, nullptr);
+    const QString transporte = cfop->itemText(cfop->findText(QStringLiteral("5353"), Qt::MatchStartsWith));
+    EXPECT_GE(lista->columnWidth(0), lista->fontMetrics().horizontalAdvance(transporte)) << "o texto cabe na coluna";
+    lista->window()->grab().save(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("telas/cfop.png")));
+    cfop->hidePopup();
 }
 
 }  // namespace

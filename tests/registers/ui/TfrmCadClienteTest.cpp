@@ -3,6 +3,7 @@
 #include "registers/ui/TfrmCadCliente.h"
 #include "shell/TListaMultiThread.h"
 #include "shell/login/JanelaComBanco.h"
+#include "shell/ui/TelaPequena.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,10 +77,51 @@ TEST_F(TfrmCadClienteTest, CnpjAlfanumericoGuardadoComLetras)
     escolhe("rgFisicaJuridica", 1);
     digita("edtRazaoSocial", QStringLiteral("alfa numerica"));
     digita("edtCnpjCpf", QStringLiteral("12abc34501de35"));
+    escolheItem("cbCidade", QStringLiteral("/ MT - 5105507"));
     clica("gravar");
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(home.valor(QStringLiteral("SELECT CNPJ_CLI FROM CLIENTE WHERE COD_CLI = 1")),
               QStringLiteral("12.ABC.345/01DE-35"));
+}
+
+// A CPF/CNPJ whose check digits fail and a missing city are told before saving: "Não" keeps
+// the row being edited, "Sim" stores it as typed.
+TEST_F(TfrmCadClienteTest, DocumentoInvalidoESemCidadePedemConfirmacao)
+{
+    struct Caso {
+        const char* documento;
+        bool comCidade;
+        int perguntas;
+    };
+    const Caso casos[] = {{"11.222.333/0001-82", true, 1},  {"12ABC34501DE36", true, 1},
+                          {"123.456.789-00", true, 1},      {"123.456.789-09", false, 1},
+                          {"11.222.333/0001-82", false, 2}, {"12ABC34501DE35", true, 0}};
+    abre(trabalhadores);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.documento);
+        operador.mensagens.clear();
+        clica("novo");
+        digita("edtRazaoSocial", QStringLiteral("cliente"));
+        digita("edtCnpjCpf", QString::fromLatin1(c.documento));
+        if (c.comCidade)
+            escolheItem("cbCidade", QStringLiteral("/ MT - 5105507"));
+        clica("gravar");
+        ASSERT_EQ(operador.mensagens.size(), c.perguntas ? 1 : 0) << mensagens().join(QLatin1Char('|')).toStdString();
+        if (!c.perguntas) {
+            EXPECT_FALSE(janela->cadastro().clientes().editando());
+            continue;
+        }
+        EXPECT_EQ(operador.mensagens[0].tipo, QStringLiteral("PERGUNTA"));
+        EXPECT_TRUE(janela->cadastro().clientes().editando()) << "Não mantém a edição";
+        operador.mensagens.clear();
+        operador.respostas = QList<bool>(c.perguntas, true);
+        clica("gravar");
+        EXPECT_EQ(operador.mensagens.size(), c.perguntas);
+        EXPECT_FALSE(janela->cadastro().clientes().editando()) << "Sim grava";
+    }
+    EXPECT_EQ(home.valor(QStringLiteral("SELECT COUNT(*) FROM CLIENTE")).toInt(), 6);
+    const QStringList problemas = teste::confereTelaPequena(*janela, QStringLiteral("cliente"));
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
 }
 
 // The CT-e window's in-line registration: a row appended and filled by the opener, the
@@ -92,6 +134,7 @@ TEST_F(TfrmCadClienteTest, ModoEmLinhaFechaAoSalvar)
     janela->cadastro().clientes().defineValor(QStringLiteral("NOME_CLI"), QStringLiteral("REMETENTE DA NOTA"));
     janela->show();
     EXPECT_EQ(filho<QTabWidget>("Paginas")->currentIndex(), 1);
+    operador.respostas = {true};  // stored without a city
     clica("gravar");
     EXPECT_FALSE(janela && janela->isVisible());
     EXPECT_EQ(home.valor(QStringLiteral("SELECT NOME_CLI || FJ_CLI || COD_PAIS FROM CLIENTE WHERE COD_CLI = 1")),

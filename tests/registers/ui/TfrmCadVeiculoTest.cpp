@@ -2,8 +2,11 @@
 #include "registers/ui/TfrmCadVeiculo.h"
 #include "registers/ui/TfrmConsVeiculo.h"
 #include "shell/login/JanelaComBanco.h"
+#include "shell/ui/TelaPequena.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
 
 using namespace tarvo;
 
@@ -71,6 +74,26 @@ TEST_F(TfrmCadVeiculoTest, PainelDoProprietarioSegueVeiculoProprio)
     clica("gravar");
     EXPECT_TRUE(painelVisivel()) << "a linha de terceiro mostra o proprietário";
     EXPECT_EQ(home.valor(QStringLiteral("SELECT PROPRIEDADE_VEIC FROM VEICULOS")), QStringLiteral("T"));
+}
+
+// Each list has the caption of what it holds: wheel types under "Tipo de Rodado", body types
+// under "Tipo de Carroceria"; the edit page fits a 1366x768 screen.
+TEST_F(TfrmCadVeiculoTest, RotulosDosTiposENaTelaPequena)
+{
+    contexto().vCodEmpresa = 1;
+    abre();
+    clica("novo");
+    const auto rotulo = [this](const char* combo) {
+        QWidget* campo = filho<QWidget>(combo);
+        auto* form = qobject_cast<QFormLayout*>(campo->parentWidget()->layout());
+        return form ? qobject_cast<QLabel*>(form->labelForField(campo))->text().trimmed() : QString();
+    };
+    EXPECT_EQ(filho<QComboBox>("cbTipoCarroceria")->itemText(0), QStringLiteral("Truck"));
+    EXPECT_EQ(rotulo("cbTipoCarroceria"), QStringLiteral("Tipo de Rodado :"));
+    EXPECT_EQ(filho<QComboBox>("cbTipoRodado")->itemText(1), QStringLiteral("Aberta"));
+    EXPECT_EQ(rotulo("cbTipoRodado"), QStringLiteral("Tipo de Carroceria :"));
+    const QStringList problemas = teste::confereTelaPequena(*janela, QStringLiteral("veiculo"));
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

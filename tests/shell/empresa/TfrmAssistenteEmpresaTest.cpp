@@ -1,10 +1,12 @@
 #include "engine/seguranca/RepositorioCertificados.h"
 #include "shell/empresa/ui/TfrmAssistenteEmpresa.h"
 #include "shell/login/JanelaComBanco.h"
+#include "shell/ui/TelaPequena.h"
 #include "shell/ui/TfrmSelecionaCertificado.h"
 #include "support/Ambiente.h"
 #include "JanelaModal.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -234,6 +236,34 @@ TEST_F(TfrmAssistenteEmpresaTest, BotaoDoCertificadoTrazOSerialEscolhido)
     });
     clica("btnCertificado");
     EXPECT_TRUE(filho<QLineEdit>("edtCertificado")->text().isEmpty()) << "cancelar esvazia a caixa";
+}
+
+// Typing top to bottom with Enter fills the boxes in the order they are shown; each step opens
+// on its first box; the number boxes say that 0 keeps issuing off; each step fits 1366x768.
+TEST_F(TfrmAssistenteEmpresaTest, EnterSegueAOrdemDaTelaENaTelaPequena)
+{
+    abre(0);
+    EXPECT_TRUE(filho<QWidget>("edtCnpj")->hasFocus());
+    QStringList caminho{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        caminho << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(caminho,
+              (QStringList{QStringLiteral("edtCnpj"), QStringLiteral("edtRazao"), QStringLiteral("edtFantasia"),
+                           QStringLiteral("edtEndereco"), QStringLiteral("edtNumero"), QStringLiteral("edtBairro"),
+                           QStringLiteral("cbCidade"), QStringLiteral("edtCep")}));
+    QStringList problemas = teste::confereTelaPequena(*janela, QStringLiteral("assistente-passo1"));
+
+    preenchePasso1(QStringLiteral("11.222.333/0001-81"));
+    clica("btnAvancar");
+    EXPECT_TRUE(filho<QWidget>("edtCertificado")->hasFocus());
+    for (const char* numero : {"spnNumeroCte", "spnNumeroMdfe", "spnNumeroCteOs"})
+        EXPECT_TRUE(filho<QSpinBox>(numero)->toolTip().contains(QStringLiteral("Com 0 a emissão"))) << numero;
+    problemas << teste::confereTelaPequena(*janela, QStringLiteral("assistente-passo2"));
+    clica("btnAvancar");
+    problemas << teste::confereTelaPequena(*janela, QStringLiteral("assistente-passo3"));
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

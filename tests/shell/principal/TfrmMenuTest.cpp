@@ -113,6 +113,9 @@ TEST_F(JanelaMenu, ModulosSeguemOsNumerosDaEmpresa)
         EXPECT_EQ(acao("acaoCTe")->isEnabled(), c.habilitaCte);
         EXPECT_EQ(acao("acaoMDFe")->isEnabled(), c.habilitaCte);
         EXPECT_EQ(acao("acaoCTeOS")->isEnabled(), c.habilitaCteos);
+        // A module left off says why.
+        EXPECT_EQ(acao("acaoCTe")->toolTip().contains(QStringLiteral("número inicial do CT-e")), !c.habilitaCte);
+        EXPECT_EQ(acao("acaoCTeOS")->toolTip().contains(QStringLiteral("número inicial do CT-e OS")), !c.habilitaCteos);
         EXPECT_EQ(tileHabilitado(Atalho::EmissaoCT), c.habilitaCte);
         EXPECT_EQ(tileHabilitado(Atalho::EmissaoMDF), c.habilitaCte);
         EXPECT_EQ(tileHabilitado(Atalho::EmissaoCTOS), c.habilitaCteos);
@@ -122,6 +125,15 @@ TEST_F(JanelaMenu, ModulosSeguemOsNumerosDaEmpresa)
         EXPECT_EQ(acao("itemStatusMdfe")->isVisible(), c.habilitaCte);
         EXPECT_EQ(acao("itemStatusCteOs")->isVisible(), c.habilitaCteos);
     }
+}
+
+// Without an updater in the program's folder the command says so.
+TEST_F(JanelaMenu, AtualizacaoSemAtualizadorAvisa)
+{
+    acao("itemAtualizacao")->trigger();
+    ASSERT_EQ(operador.mensagens.size(), 1);
+    EXPECT_TRUE(operador.mensagens[0].mensagem.startsWith(QStringLiteral("Não há atualizador para executar")));
+    EXPECT_EQ(operador.mensagens[0].tipo, QStringLiteral("INFO"));
 }
 
 TEST_F(JanelaMenu, AtalhosDeEmissaoSemModuloRespondemModuloNaoHabilitado)

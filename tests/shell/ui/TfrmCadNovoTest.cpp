@@ -275,6 +275,43 @@ TEST_F(TfrmCadNovoTest, ColunaDeBuscaFiltroEBuscaFina)
     EXPECT_EQ(grade()->currentIndex().row(), dados().linhaAtual());
 }
 
+// The filter ignores case and accents.
+TEST_F(TfrmCadNovoTest, FiltroIgnoraAcentos)
+{
+    home.executa(QStringLiteral("INSERT INTO GRUPO_USUARIO VALUES (20, 'São Paulo', 'N')"));
+    abre();
+    grade()->horizontalHeader()->sectionClicked(1);
+    filtra(QStringLiteral("sao pa"));
+    EXPECT_EQ(linhasDaGrade(), QStringList{QStringLiteral("São Paulo")});
+}
+
+// "Novo" and "Alterar" put the focus on the first box, Enter goes on to the next control, and
+// after "Salvar" or "Cancelar" the focus is on "Novo", never on "Excluir".
+TEST_F(TfrmCadNovoTest, FocoSegueAEdicao)
+{
+    abre();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.data()));
+    EXPECT_TRUE(w<QLineEdit>("edtFiltro")->hasFocus());
+
+    clica("novo");
+    EXPECT_TRUE(nome()->hasFocus());
+    QTest::keyClicks(nome(), QStringLiteral("delta"));
+    QTest::keyClick(nome(), Qt::Key_Return);
+    EXPECT_TRUE(w<QComboBox>("cbSuper")->hasFocus()) << "Enter vai ao próximo controle";
+    EXPECT_EQ(dados().estado(), Estado::Inserindo) << "Enter não grava";
+    w<QPushButton>("gravar")->setFocus();
+    clica("gravar");
+    EXPECT_EQ(dados().estado(), Estado::Navegando);
+    EXPECT_TRUE(w<QPushButton>("novo")->hasFocus());
+
+    clica("alterar");
+    EXPECT_TRUE(nome()->hasFocus());
+    w<QPushButton>("cancelar")->setFocus();
+    clica("cancelar");
+    EXPECT_TRUE(w<QPushButton>("novo")->hasFocus());
+}
+
 // A row locked by another workstation: the save fails with the database's message, the
 // typed change stays in the window and saving again after the lock is released works.
 TEST_F(TfrmCadNovoTest, GravarRegistroBloqueadoMantemAEdicao)

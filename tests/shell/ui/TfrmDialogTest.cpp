@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -126,6 +127,39 @@ TEST(TfrmDialog, ExibeMensagemDevolveAResposta)
         EXPECT_EQ(ExibeMensagem(QStringLiteral("Tem certeza?"), QStringLiteral("Quorvia"), QString::fromLatin1(c.tipo)),
                   c.resposta);
         EXPECT_EQ(vista, QStringLiteral("Tem certeza?"));
+    }
+}
+
+// A question that deletes, cancels, invalidates or restores defaults to "Não": Enter keeps the
+// data; other questions default to "Sim".
+TEST(TfrmDialog, PerguntaDestrutivaPadraoNao)
+{
+    struct Caso {
+        const char* mensagem;
+        bool padraoNao;
+    };
+    for (const Caso& c :
+         {Caso{"Tem certeza que deseja excluir este registro?", true},
+          Caso{"Tem Certeza que deseja cancelar este CT-e?", true},
+          Caso{"Tem Certeza Que Deseja Inutilizar a Numeraçao 5 ?", true},
+          Caso{"Esta prestes a restaurar os dados deste arquivo! Continuar?", true},
+          Caso{"Registro está sendo editado e será cancelado.", true}, Caso{"Enviar a carta de correção?", false}}) {
+        SCOPED_TRACE(c.mensagem);
+        bool padraoSim = false;
+        bool padraoNao = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            padraoSim = modal->findChild<QPushButton*>(QStringLiteral("btnSim"))->isDefault();
+            padraoNao = modal->findChild<QPushButton*>(QStringLiteral("btnNao"))->isDefault();
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(modal, &enter);
+        });
+        const bool resposta =
+            ExibeMensagem(QString::fromUtf8(c.mensagem), QStringLiteral("Quorvia"), QStringLiteral("PERGUNTA"));
+        EXPECT_EQ(padraoNao, c.padraoNao);
+        EXPECT_EQ(padraoSim, !c.padraoNao);
+        EXPECT_EQ(resposta, !c.padraoNao) << "Enter responde o botão padrão";
     }
 }
 

@@ -38,10 +38,16 @@ TfrmErrosValidacao::TfrmErrosValidacao(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_paginas);
 }
 
-void TfrmErrosValidacao::ShowErros(const QString& Alertas, const QString&, const QString& ErroCompleto, QWidget* parent)
+void TfrmErrosValidacao::ShowErros(const QString& Alertas, const QString& Erros, const QString& ErroCompleto,
+                                   QWidget* parent)
 {
     TfrmErrosValidacao janela(parent);
     janela.carrega(Alertas, ErroCompleto);
+    // A send that failed before the tax authority judged the document is not a validation.
+    if (Alertas.trimmed().isEmpty() && Erros.trimmed().isEmpty()) {
+        janela.setWindowTitle(QStringLiteral("Erro no envio"));
+        janela.findChild<QLabel*>(QStringLiteral("lblErros"))->setText(QStringLiteral("Falha no envio do CT-e"));
+    }
     janela.exec();
 }
 

@@ -5,6 +5,7 @@
 #include "shell/DM.h"
 #include "shell/Interacao.h"
 #include "shell/ui/EntradaMaiuscula.h"
+#include "shell/ui/NavegacaoTeclado.h"
 #include "shell/ui/TfrmSelecionaCertificado.h"
 #include "shell/ui/VinculoCampos.h"
 
@@ -140,6 +141,8 @@ TfrmAssistenteEmpresa::TfrmAssistenteEmpresa(TDM& dm, int CodigoEmpresa, QWidget
     connect(m_vinculo.get(), &VinculoCampos::falhou, this, [this](const QString& mensagem) {
         m_dm.interacao().ExibeMensagem(mensagem, windowTitle(), QStringLiteral("ERRO"));
     });
+    ordenaTabulacao(this);
+    instalaNavegacaoTeclado(this);
     mostraPasso(0);
 }
 
@@ -236,6 +239,12 @@ QWidget* TfrmAssistenteEmpresa::criaPasso2()
     auto* btnLocalBase = botaoReticencias(pagina, "btnLocalBase");
     connect(btnCertificado, &QToolButton::clicked, this, &TfrmAssistenteEmpresa::escolheCertificado);
     connect(btnLocalBase, &QToolButton::clicked, this, &TfrmAssistenteEmpresa::escolhePastaBase);
+    ligaConsultaF2(edtCertificado, btnCertificado);
+    ligaConsultaF2(edtLocalBase, btnLocalBase);
+    for (QSpinBox* numero : {spnNumeroCte, spnNumeroMdfe, spnNumeroCteOs})
+        numero->setToolTip(
+            QStringLiteral("Número do próximo documento. Com 0 a emissão deste documento fica desligada "
+                           "(o menu o mostra em cinza) até que se informe o número."));
 
     const auto serieNumero = [pagina](const QString& titulo, QSpinBox* serie, QSpinBox* numero) {
         auto* grupo = new QGroupBox(titulo, pagina);
@@ -324,7 +333,6 @@ void TfrmAssistenteEmpresa::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
     mostraPasso(0);
-    edtCnpj->setFocus();
 }
 
 void TfrmAssistenteEmpresa::mostraPasso(int passo)
@@ -334,6 +342,8 @@ void TfrmAssistenteEmpresa::mostraPasso(int passo)
     btnVoltar->setEnabled(passo > 0);
     btnAvancar->setEnabled(passo < 2);
     btnConcluir->setEnabled(passo == 2);
+    if (QWidget* primeiro = primeiroCampo(paginas->currentWidget()))
+        primeiro->setFocus(Qt::TabFocusReason);
 }
 
 void TfrmAssistenteEmpresa::avancar()

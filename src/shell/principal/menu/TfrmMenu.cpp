@@ -202,7 +202,12 @@ void TfrmMenu::ligaComandos()
 {
     liga(QStringLiteral("acaoEmpresa"), [this] { trocaEmpresa(); });
     liga(QStringLiteral("acaoSair"), [this] { sair(); });
-    liga(QStringLiteral("itemAtualizacao"), [this] { IniciaAtualizador(m_dm.pastaAplicacao()); });
+    liga(QStringLiteral("itemAtualizacao"), [this] {
+        if (!IniciaAtualizador(m_dm.pastaAplicacao()))
+            m_dm.interacao().ExibeMensagem(QStringLiteral("Não há atualizador para executar na pasta do programa (%1).")
+                                               .arg(m_dm.pastaAplicacao()),
+                                           tituloAplicacao(), QStringLiteral("INFO"));
+    });
     liga(QStringLiteral("itemConfigEmpresa"), [this] { configuraEmpresa(); });
     selecaoEmpresa = [this] { SelecionaEmpresa(m_dm, this); };
 }
@@ -335,10 +340,24 @@ void TfrmMenu::AtualizaModulos()
                      [this] { aplicaModulos(ModulosHabilitados::le(m_dm.Conec(), contexto().vCodEmpresa)); });
 }
 
+// A module left off says why in its tooltip.
 void TfrmMenu::aplicaModulos(const ModulosHabilitados& modulos)
 {
-    for (auto regra = m_regras.cbegin(); regra != m_regras.cend(); ++regra)
-        findChild<QAction*>(regra.key())->setEnabled(modulos.*(regra.value()));
+    for (auto regra = m_regras.cbegin(); regra != m_regras.cend(); ++regra) {
+        auto* comando = findChild<QAction*>(regra.key());
+        const bool habilitado = modulos.*(regra.value());
+        const char* const dica = "tarvoDicaHabilitado";
+        if (!comando->property(dica).isValid())
+            comando->setProperty(dica, comando->toolTip());
+        const QString numero =
+            regra.value() == &ModulosHabilitados::cteos ? QStringLiteral("do CT-e OS") : QStringLiteral("do CT-e");
+        comando->setEnabled(habilitado);
+        comando->setToolTip(habilitado
+                                ? comando->property(dica).toString()
+                                : QStringLiteral("Desabilitado: o número inicial %1 da empresa é 0. Informe-o em "
+                                                 "Config › Configurações da empresa.")
+                                      .arg(numero));
+    }
     if (auto* atalhos = FormAberto<TfrmAtalhos>())
         habilitaAtalhos(*atalhos);
 }
