@@ -3,6 +3,7 @@
 #include "db/Consulta.h"
 #include "db/Transacao.h"
 #include "integracao/contabil/ListaContabil.h"
+#include "integracao/contabil/ServidorContabilHttp.h"
 #include "integracao/contabil/SessaoContabil.h"
 #include "shell/CofreSegredos.h"
 #include "shell/Contexto.h"
@@ -129,6 +130,19 @@ void IntegracaoContabil::registra(const QString& texto)
 void IntegracaoContabil::erro(const QString& mensagem)
 {
     m_interacao.ExibeMensagem(mensagem, kTituloContabil, QStringLiteral("ERRO"));
+}
+
+int EntregaContabilidade(TDM& dm, Interacao& interacao, dfe::FamiliaDocumento familia,
+                         const dfe::DocumentoContabil& documento)
+{
+    ServidorContabilHttp servidor;
+    return IntegracaoContabil(dm, interacao, servidor).xmlservidorAPi(true, familia, documento);
+}
+
+void EntregaCartaCorrecao(TDM& dm, Interacao& interacao, bool mostraMensagem, const dfe::CartaCorrecaoContabil& carta)
+{
+    ServidorContabilHttp servidor;
+    IntegracaoContabil(dm, interacao, servidor).EnviaCartaCorrecao(mostraMensagem, carta);
 }
 
 }  // namespace tarvo::contabil

@@ -51,4 +51,10 @@ private:
     ServidorContabil& m_servidor;
 };
 
+// The hand-offs of every family with the HTTPS client: what a family's
+// IntegracoesDocumento::EntregaContabilidade and its correction letter call.
+int EntregaContabilidade(TDM& dm, Interacao& interacao, dfe::FamiliaDocumento familia,
+                         const dfe::DocumentoContabil& documento);
+void EntregaCartaCorrecao(TDM& dm, Interacao& interacao, bool mostraMensagem, const dfe::CartaCorrecaoContabil& carta);
+
 }  // namespace tarvo::contabil
