@@ -97,6 +97,7 @@ TFrmGerOnvio::TFrmGerOnvio(TDM& dm, QWidget* pai, Interacao* interacao)
                           {QStringLiteral("PROTOCOLO"), QStringLiteral("Protocolo")},
                           {QStringLiteral("ID_INTEG_ONVIO"), QStringLiteral("Integração")},
                           {QStringLiteral("COD_NF"), QStringLiteral("Cod.Doc.")}});
+    grade->setColumnWidth(5, 370);
 
     QPushButton* btnConsulta = botao(QStringLiteral("btnConsulta"), QStringLiteral("Consulta Documento"), this);
     QPushButton* btnReenviar = botao(QStringLiteral("btnReenviar"), QStringLiteral("Reenviar Xml selecionado"), this);
