@@ -67,6 +67,21 @@ TEST_F(EntregaContabilTest, FalhaDeixaODocumentoPendenteComAMensagem)
     EXPECT_TRUE(QString::fromLatin1(log.readAll()).contains(chave(21) + QStringLiteral(" pendente")));
 }
 
+TEST_F(EntregaContabilTest, RespostaSemIdNaoContaComoEnviado)
+{
+    iniciaServidor({QStringLiteral("--sem-id")});
+    configura();
+    const QString arquivo = cteAutorizado(1, 1, 28);
+
+    EXPECT_EQ(integracao->xmlservidorAPi(false, dfe::FamiliaDocumento::CTe, documento(1, 28, arquivo)), 0);
+
+    EXPECT_FALSE(idIntegracao(QStringLiteral("CTE"), QStringLiteral("COD"), 1, 1).isValid());
+    ASSERT_EQ(operador.mensagens.size(), 1);
+    EXPECT_EQ(operador.mensagens[0].mensagem,
+              QStringLiteral("Erro ao gravar documento no servidor de integração contábil, erro: "
+                             "resposta sem identificador do documento"));
+}
+
 TEST_F(EntregaContabilTest, SemServidorOEnvioFalhaLogoEODocumentoFicaPendente)
 {
     configura();  // nobody listens on the configured port

@@ -7,7 +7,8 @@ documentos (by key: id, status, modelo, serie, cnpj, numero, emissao, xml, envio
 (in order of arrival) and pedidos (method, path, HTTP status answered).
 
 Options: --pasta DIR, --certificado PEM --chave KEY, --usuario U --senha S, --validade SEG
-(token lifetime), --recusa CHAVE (documents of that key get 422, repeatable), --limite SEG.
+(token lifetime), --recusa CHAVE (documents of that key get 422, repeatable), --sem-id (documents
+are answered 200 without an id), --limite SEG.
 """
 import argparse
 import base64
@@ -35,6 +36,7 @@ def argumentos():
     p.add_argument("--senha", default="segredo")
     p.add_argument("--validade", type=int, default=3600)
     p.add_argument("--recusa", action="append", default=[])
+    p.add_argument("--sem-id", action="store_true")
     p.add_argument("--limite", type=int, default=120)
     return p.parse_args()
 
@@ -152,6 +154,8 @@ class Tratador(http.server.BaseHTTPRequestHandler):
             return self.responde(400, {"erro": "documento incompleto: chave ou XML ausente"})
         if chave in estado.opcoes.recusa:
             return self.responde(422, {"erro": "CNPJ %s não cadastrado no escritório contábil" % corpo.get("cnpj")})
+        if estado.opcoes.sem_id:
+            return self.responde(200, {"mensagem": "recebido"})
         anterior = estado.documentos.get(chave)
         documento = {"id": anterior["id"] if anterior else estado.novo_id(), "envios": (anterior or {}).get("envios", 0) + 1}
         for campo in ("status", "modelo", "serie", "cnpj", "numero", "emissao"):

@@ -22,7 +22,8 @@ QString endereco(const ConfiguracaoContabil& c, const QString& caminho)
     return base + caminho;
 }
 
-RespostaContabil interpreta(const seguranca::RespostaHttp& http)
+// A success carries the document's id, or with `soMensagem` a message for the user.
+RespostaContabil interpreta(const seguranca::RespostaHttp& http, bool soMensagem = false)
 {
     RespostaContabil r;
     if (http.erroInterno != 0) {
@@ -34,9 +35,10 @@ RespostaContabil interpreta(const seguranca::RespostaHttp& http)
         r.mensagem = corpo.value(u"mensagem").toString();
         const QJsonValue id = corpo.value(u"id");
         r.id = id.isDouble() ? static_cast<qint64>(id.toDouble()) : 0;
-        r.ok = r.id > 0 || (id.isUndefined() && !r.mensagem.isEmpty());
+        r.ok = soMensagem ? !r.mensagem.isEmpty() : r.id > 0;
         if (!r.ok)
-            r.mensagem = QStringLiteral("resposta sem identificador do documento");
+            r.mensagem = soMensagem ? QStringLiteral("resposta sem mensagem")
+                                    : QStringLiteral("resposta sem identificador do documento");
         return r;
     }
     r.tokenRecusado = http.codigoHttp == 401;
@@ -64,11 +66,12 @@ seguranca::RespostaHttp troca(const ConfiguracaoContabil& c, const QString& cami
     return seguranca::ExecutaHttp(requisicao, opcoes);
 }
 
-RespostaContabil executa(const ConfiguracaoContabil& c, const QString& caminho, const QJsonObject& corpo, int timeOutMs)
+RespostaContabil executa(const ConfiguracaoContabil& c, const QString& caminho, const QJsonObject& corpo, int timeOutMs,
+                         bool soMensagem = false)
 {
     if (c.endereco.trimmed().isEmpty())
         return {false, 0, kSemEndereco, false};
-    return interpreta(troca(c, caminho, corpo, timeOutMs, true));
+    return interpreta(troca(c, caminho, corpo, timeOutMs, true), soMensagem);
 }
 
 // The file's contents in Base64; false when it cannot be read.
@@ -156,7 +159,7 @@ RespostaContabil ServidorContabilHttp::GetNotaChave(const ConfiguracaoContabil& 
 
 RespostaContabil ServidorContabilHttp::ConsultaIntegraApiTidHTTP(const ConfiguracaoContabil& c, qint64 id)
 {
-    return executa(c, QStringLiteral("/documentos/%1").arg(id), {}, m_timeOutMs);
+    return executa(c, QStringLiteral("/documentos/%1").arg(id), {}, m_timeOutMs, true);
 }
 
 }  // namespace tarvo::contabil
