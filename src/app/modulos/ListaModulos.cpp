@@ -5,6 +5,7 @@
 #include "cte/transmissao/ui/ModuloCte.h"
 #include "email/ui/ModuloEmail.h"
 #include "exportacao/sped/ui/TfrmGeraSped.h"
+#include "integracao/contabil/ui/TFrmGerOnvio.h"
 #include "registers/ui/ModuloCadastros.h"
 
 namespace tarvo::ui {
@@ -16,6 +17,7 @@ void registraModulos(RegistroModulos& registro)
     registraModuloCte(registro);
     registraModuloBackup(registro);
     registraModuloSped(registro);
+    registraModuloContabil(registro);
     registraModulosPendentes(registro);
 }
 

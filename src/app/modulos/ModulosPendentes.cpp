@@ -25,7 +25,6 @@ void registraModulosPendentes(RegistroModulos& r)
     pendente("acaoMDFe", "Emissão de MDF-e");
     r.habilitaPor(QStringLiteral("acaoMDFe"), &ModulosHabilitados::mdfe);
     pendente("acaoViagem", "Controle de Viagem");
-    pendente("itemIntegracao", "Integração Contábil");
     pendente("itemStatusCte", "Status CT-e por Período");
     pendente("itemStatusMdfe", "Status MDF-e por Período");
     pendente("itemStatusCteOs", "Status CTe-OS por Período");

@@ -9,6 +9,7 @@
 #include "cte/transmissao/ui/TfrmErrosValidacao.h"
 #include "email/EnvioEmail.h"
 #include "exportacao/conemb/ExportacaoConemb.h"
+#include "integracao/contabil/IntegracaoContabil.h"
 #include "exportacao/conemb/ui/TformFiltroCteCONEMB.h"
 #include "email/ui/EnvioEmailJanelas.h"
 #include "email/ui/TfrmSendEmail.h"
@@ -31,6 +32,22 @@ void JanelasTransmissao::ShowErros(const QString& Alertas, const QString& Erros,
 void JanelasTransmissao::MensagemSimples(const QString& mensagem)
 {
     QMessageBox::information(m_janela, QCoreApplication::applicationName(), mensagem);
+}
+
+// Runs on the workflow's thread, behind the status window; its messages are shown by the
+// interface thread.
+void IntegracoesJanela::EntregaContabilidade(dfe::FamiliaDocumento familia, const dfe::DocumentoContabil& documento)
+{
+    InteracaoNaInterface interacao(m_dm.interacao());
+    contabil::EntregaContabilidade(m_dm, interacao, familia, documento);
+}
+
+void ContabilidadeCartaJanela::EnviaCartaCorrecao(bool mostraMensagem, int serie, const QString& chave, const QString&,
+                                                  int numero, const QString& dataHoraEvento, const QString& sequencia,
+                                                  const QString& correcao, const QString& arquivoEvento)
+{
+    contabil::EntregaCartaCorrecao(m_dm, m_dm.interacao(), mostraMensagem,
+                                   {serie, chave, numero, dataHoraEvento, sequencia, correcao, arquivoEvento});
 }
 
 void IntegracoesJanela::EnviaEmailAutorizado(cte::Conhecimento& documento, const QString& arquivoXml, int)
@@ -64,7 +81,8 @@ TransmissaoEmissao::TransmissaoEmissao(TfrmEmissao& janela, TDM& dm)
       m_dm(dm),
       m_janelas(dm, &janela),
       m_integracoes(dm, &janela),
-      m_executor(dm, &janela, m_janelas, m_integracoes)
+      m_executor(dm, &janela, m_janelas, m_integracoes),
+      m_contabilidadeCarta(dm)
 {
     using A = TfrmEmissao::Acao;
     const auto enviar = [](const cte::RecursosCte& r, int cod) { cte::EnvioCte(r).Enviar(cod); };

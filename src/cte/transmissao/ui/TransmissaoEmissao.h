@@ -22,17 +22,30 @@ private:
     QWidget* m_janela;
 };
 
-// The hand-offs of the windows: the authorized CT-e mailed to its payer and its automatic
-// CONEMB file; the accounting integration is not in this program yet.
-class IntegracoesJanela : public cte::IntegracoesCteAusentes {
+// The hand-offs of the windows: the document delivered to the accounting server, the
+// authorized CT-e mailed to its payer and its automatic CONEMB file.
+class IntegracoesJanela : public cte::IntegracoesCte {
 public:
     IntegracoesJanela(TDM& dm, QWidget* janela) : m_dm(dm), m_janela(janela) {}
+    void EntregaContabilidade(dfe::FamiliaDocumento familia, const dfe::DocumentoContabil& documento) override;
     void EnviaEmailAutorizado(cte::Conhecimento& documento, const QString& arquivoXml, int cod) override;
     void GeraEdiAutomatico(dfe::FamiliaDocumento familia, int cod) override;
 
 private:
     TDM& m_dm;
     QWidget* m_janela;
+};
+
+// A registered correction letter delivered to the accounting server.
+class ContabilidadeCartaJanela : public cte::ContabilidadeCartaCorrecao {
+public:
+    explicit ContabilidadeCartaJanela(TDM& dm) : m_dm(dm) {}
+    void EnviaCartaCorrecao(bool mostraMensagem, int serie, const QString& chave, const QString& cnpj, int numero,
+                            const QString& dataHoraEvento, const QString& sequencia, const QString& correcao,
+                            const QString& arquivoEvento) override;
+
+private:
+    TDM& m_dm;
 };
 
 // The document actions of the CT-e window: the buttons of its list run the transmission
@@ -55,7 +68,7 @@ private:
     JanelasTransmissao m_janelas;
     IntegracoesJanela m_integracoes;
     ExecutorCte m_executor;
-    cte::ContabilidadeCartaCorrecaoAusente m_contabilidadeCarta;
+    ContabilidadeCartaJanela m_contabilidadeCarta;
 };
 
 // Connects the transmission side to a CT-e window (it lives as long as the window).
