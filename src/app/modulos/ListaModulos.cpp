@@ -6,6 +6,7 @@
 #include "email/ui/ModuloEmail.h"
 #include "exportacao/sped/ui/TfrmGeraSped.h"
 #include "registers/ui/ModuloCadastros.h"
+#include "rotas/ui/ModuloRotas.h"
 
 namespace tarvo::ui {
 
@@ -16,6 +17,7 @@ void registraModulos(RegistroModulos& registro)
     registraModuloCte(registro);
     registraModuloBackup(registro);
     registraModuloSped(registro);
+    registraModuloRotas(registro);
     registraModulosPendentes(registro);
 }
 

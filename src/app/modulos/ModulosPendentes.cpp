@@ -18,8 +18,6 @@ void registraModulosPendentes(RegistroModulos& r)
                                     tituloAplicacao(), QStringLiteral("INFO"));
         });
     };
-    pendente("acaoRotas", "Cadastro de Siglas");
-    pendente("acaoSiglas", "Criar Rotas");
     pendente("acaoCTeOS", "Emissão de CT-e OS");
     r.habilitaPor(QStringLiteral("acaoCTeOS"), &ModulosHabilitados::cteos);
     pendente("acaoMDFe", "Emissão de MDF-e");
