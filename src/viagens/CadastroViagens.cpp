@@ -115,9 +115,7 @@ std::optional<int> CadastroViagens::confereMotorista(const QString& texto)
     const auto codigo = codigoDigitado(texto);
     if (!codigo)
         return std::nullopt;
-    if (!db::valorUnico(m_dm.Conec(), QStringLiteral("SELECT COD_FUN FROM FUNCIONARIO WHERE COD_FUN = :COD"),
-                        {{QStringLiteral("COD"), *codigo}})
-             .isValid()) {
+    if (nomeMotorista(*codigo).isEmpty()) {
         aviso(QStringLiteral("Funcionário não cadastrado"));
         return std::nullopt;
     }
@@ -184,9 +182,7 @@ std::optional<QString> CadastroViagens::confereConta(const QString& texto)
         aviso(QStringLiteral("Permitido somente lançamento de 3º nível!"));
         return std::nullopt;
     }
-    if (!db::valorUnico(m_dm.Conec(), QStringLiteral("SELECT CODIGO FROM CENTRO_CUSTO WHERE CONTA = :CONTA"),
-                        {{QStringLiteral("CONTA"), conta}})
-             .isValid()) {
+    if (descricaoConta(conta).isEmpty()) {
         aviso(QStringLiteral("Centro de custo não cadastrado"));
         return std::nullopt;
     }
@@ -198,9 +194,7 @@ std::optional<int> CadastroViagens::confereProduto(const QString& texto)
     const auto codigo = codigoDigitado(texto);
     if (!codigo)
         return std::nullopt;
-    if (!db::valorUnico(m_dm.Conec(), QStringLiteral("SELECT COD_PRO FROM VIAGEM_PRODUTO WHERE COD_PRO = :CODPRO"),
-                        {{QStringLiteral("CODPRO"), *codigo}})
-             .isValid()) {
+    if (nomeProduto(*codigo).isEmpty()) {
         aviso(QStringLiteral("Produto não cadastrado"));
         return std::nullopt;
     }
@@ -262,6 +256,58 @@ bool CadastroViagens::salvaLancamento(int codViagem, Lancamento& lancamento)
     consulta.fecha();
     transacao.commit();
     return true;
+}
+
+QList<Lancamento> CadastroViagens::lancamentos(int codViagem)
+{
+    QList<Lancamento> lista;
+    db::Transacao transacao(m_dm.Conec(), db::Transacao::Modo::SomenteLeitura);
+    transacao.inicia();
+    db::Consulta consulta(transacao);
+    consulta.prepara(
+        QStringLiteral("SELECT CODIGO, ORDEM, CONTA, COD_PRO, VALOR, QUANTIDADE, DC, ESPECIE, DATA_MOVIMENTO, "
+                       "HORA_MOVIMENTO FROM ITENS_VIAGEM WHERE COD_EMP = :COD_EMP AND COD_VIAGEM = :COD_VIAGEM "
+                       "ORDER BY ORDEM"));
+    consulta.defineParametro(QStringLiteral("COD_EMP"), contexto().vCodEmpresa);
+    consulta.defineParametro(QStringLiteral("COD_VIAGEM"), codViagem);
+    consulta.executa();
+    while (consulta.proximo())
+        lista.append({consulta.valor(0).toInt(), consulta.valor(1).toInt(), consulta.valor(2).toString().trimmed(),
+                      consulta.valor(3).toInt(), consulta.valor(4).toDouble(), consulta.valor(5).toDouble(),
+                      consulta.valor(6).toString().trimmed(), consulta.valor(7).toString().trimmed(),
+                      consulta.valor(8).toDate(), consulta.valor(9).toTime()});
+    consulta.fecha();
+    transacao.commit();
+    return lista;
+}
+
+QString CadastroViagens::nomeMotorista(const QVariant& codigo)
+{
+    return db::valorUnico(m_dm.Conec(), QStringLiteral("SELECT NOME_FUN FROM FUNCIONARIO WHERE COD_FUN = :COD"),
+                          {{QStringLiteral("COD"), codigo}})
+        .toString();
+}
+
+QString CadastroViagens::placaVeiculo(const QVariant& codigo)
+{
+    return db::valorUnico(m_dm.Conec(),
+                          QStringLiteral("SELECT PLACA FROM VEICULOS WHERE COD_EMP = :COD_EMP AND COD = :COD"),
+                          {{QStringLiteral("COD_EMP"), contexto().vCodEmpresa}, {QStringLiteral("COD"), codigo}})
+        .toString();
+}
+
+QString CadastroViagens::descricaoConta(const QString& conta)
+{
+    return db::valorUnico(m_dm.Conec(), QStringLiteral("SELECT DESCRICAO FROM CENTRO_CUSTO WHERE CONTA = :CONTA"),
+                          {{QStringLiteral("CONTA"), conta}})
+        .toString();
+}
+
+QString CadastroViagens::nomeProduto(const QVariant& codigo)
+{
+    return db::valorUnico(m_dm.Conec(), QStringLiteral("SELECT NOME_PRO FROM VIAGEM_PRODUTO WHERE COD_PRO = :COD"),
+                          {{QStringLiteral("COD"), codigo}})
+        .toString();
 }
 
 bool CadastroViagens::excluiLancamento(int codigo)

@@ -3,6 +3,7 @@
 #include "db/DataSet.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -23,6 +24,8 @@ struct Lancamento {
     double quantidade = 0;
     QString dc = QStringLiteral("D");
     QString especie = QStringLiteral("DINHEIRO");
+    QDate data;  // the server's, as stored
+    QTime hora;
 };
 
 // The trips of the current company (VIAGEM) with their entries. Refusals are told to the
@@ -60,11 +63,19 @@ public:
     // Account required; a fuel account needs a quantity. Stores the entry with the server's
     // date and time (CODIGO from the database on the first save).
     bool salvaLancamento(int codViagem, Lancamento& lancamento);
+    // The trip's entries by ORDEM.
+    QList<Lancamento> lancamentos(int codViagem);
     // Asks first; true when deleted.
     bool excluiLancamento(int codigo);
 
     // The company's vehicle whose plate contains the fragment (the first by plate), 0 when none.
     int veiculoPorPlaca(const QString& fragmentoPlaca);
+
+    // The names the boxes show beside the codes; empty when unknown.
+    QString nomeMotorista(const QVariant& codigo);
+    QString placaVeiculo(const QVariant& codigo);
+    QString descricaoConta(const QString& conta);
+    QString nomeProduto(const QVariant& codigo);
 
 private:
     void aviso(const QString& mensagem);

@@ -7,6 +7,7 @@
 #include "exportacao/sped/ui/TfrmGeraSped.h"
 #include "registers/ui/ModuloCadastros.h"
 #include "rotas/ui/ModuloRotas.h"
+#include "viagens/ui/ModuloViagens.h"
 
 namespace tarvo::ui {
 
@@ -18,6 +19,7 @@ void registraModulos(RegistroModulos& registro)
     registraModuloBackup(registro);
     registraModuloSped(registro);
     registraModuloRotas(registro);
+    registraModuloViagens(registro);
     registraModulosPendentes(registro);
 }
 

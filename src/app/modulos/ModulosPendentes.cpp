@@ -22,7 +22,6 @@ void registraModulosPendentes(RegistroModulos& r)
     r.habilitaPor(QStringLiteral("acaoCTeOS"), &ModulosHabilitados::cteos);
     pendente("acaoMDFe", "Emissão de MDF-e");
     r.habilitaPor(QStringLiteral("acaoMDFe"), &ModulosHabilitados::mdfe);
-    pendente("acaoViagem", "Controle de Viagem");
     pendente("itemIntegracao", "Integração Contábil");
     pendente("itemStatusCte", "Status CT-e por Período");
     pendente("itemStatusMdfe", "Status MDF-e por Período");

@@ -44,6 +44,7 @@ TfrmCriaRota::TfrmCriaRota(TDM& dm, std::unique_ptr<rotas::ServicoDirecoes> dire
     m_painelPonto = criaPainelPonto();
     m_painelPonto->hide();
     layout->addWidget(m_painelPonto);
+    resize(1100, 650);
     mostra();
 }
 
@@ -66,6 +67,7 @@ QWidget* TfrmCriaRota::criaBarra()
     QPushButton* sair = botao("btnSair", QStringLiteral("Sair"), barra);
     m_status = new QLabel(barra);
     m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setMinimumWidth(180);
     for (QPushButton* b : {m_novo, salvar, m_excluir, carregar, sair})
         linha->addWidget(b);
     linha->addStretch(1);
@@ -93,6 +95,8 @@ QWidget* TfrmCriaRota::criaPrincipal()
         endereco->setFocusPolicy(Qt::NoFocus);
         QPushButton* consulta = botao(alvo == 1 ? "btnSiglaDe" : "btnSiglaPara", QStringLiteral("..."), principal,
                                       QStringLiteral("Localizar Sigla"));
+        sigla->setMaximumWidth(120);
+        consulta->setFixedWidth(32);
         auto* linha = new QHBoxLayout;
         linha->addWidget(sigla);
         linha->addWidget(consulta);
@@ -146,7 +150,7 @@ QWidget* TfrmCriaRota::criaPrincipal()
     connect(remove, &QPushButton::clicked, this, noSelecionado(&rotas::EditorRota::removePonto));
     connect(sobe, &QPushButton::clicked, this, noSelecionado(&rotas::EditorRota::sobePonto));
     connect(desce, &QPushButton::clicked, this, noSelecionado(&rotas::EditorRota::descePonto));
-    layout->addWidget(principal, 1);
+    layout->addWidget(principal, 3);
 
     auto* resultados = new QVBoxLayout;
     m_rotasDisponiveis = new QListWidget(area);
@@ -158,7 +162,7 @@ QWidget* TfrmCriaRota::criaPrincipal()
     resultados->addWidget(m_rotasDisponiveis);
     resultados->addWidget(new QLabel(QStringLiteral("Detalhe da Rota :"), area));
     resultados->addWidget(m_detalhe, 1);
-    layout->addLayout(resultados, 1);
+    layout->addLayout(resultados, 2);
     return area;
 }
 
