@@ -83,17 +83,12 @@ TfrmCadViagem::TfrmCadViagem(TDM& dm, QWidget* parent)
     layout->addWidget(criaLancamentos(), 1);
 
     viagens.aposGravar = [this](db::DataSet&) {
+        m_viagemMostrada = codViagem();
         m_painelLancamento->setEnabled(true);
         novoLancamento();
     };
     connect(&viagens, &db::DataSet::registroMudou, this, [this] { mostraViagem(); });
-    connect(&viagens, &db::DataSet::estadoMudou, this, [this](db::DataSet::Estado estado) {
-        if (estado == db::DataSet::Estado::Inserindo) {
-            m_painelLancamento->setEnabled(false);
-            m_lancamento.reset();
-        }
-        mostraViagem();
-    });
+    connect(&viagens, &db::DataSet::estadoMudou, this, [this] { mostraViagem(); });
     protege([this] { Filtrar(); });
 }
 
@@ -378,9 +373,12 @@ void TfrmCadViagem::mostraViagem()
     m_nomeMotorista->setText(motorista.isNull() ? QString() : m_cadastro.nomeMotorista(motorista));
     m_veiculo->setText(veiculo.isNull() ? QString() : veiculo.toString());
     m_placa->setText(veiculo.isNull() ? QString() : m_cadastro.placaVeiculo(veiculo));
-    if (!viagens.editando()) {
-        m_painelLancamento->setEnabled(codViagem() != 0);
+    const int viagem = viagens.estado() == db::DataSet::Estado::Inserindo ? 0 : codViagem();
+    m_painelLancamento->setEnabled(viagem != 0);
+    if (viagem != m_viagemMostrada) {
+        m_viagemMostrada = viagem;
         m_lancamento.reset();
+        mostraLancamento();
     }
     releLancamentos();
 }
@@ -419,7 +417,7 @@ void TfrmCadViagem::mostraLancamento()
         w->setEnabled(ativo);
     m_lancamentos->setEnabled(!ativo);
     const viagens::Lancamento lancamento = m_lancamento.value_or(viagens::Lancamento{});
-    m_conta->setText(ativo ? CadastroCentroCusto::contaFormatada(lancamento.conta) : QString());
+    m_conta->setText(lancamento.conta.isEmpty() ? QString() : CadastroCentroCusto::contaFormatada(lancamento.conta));
     m_descricaoConta->setText(lancamento.conta.isEmpty() ? QString() : m_cadastro.descricaoConta(lancamento.conta));
     m_produto->setText(lancamento.codPro ? QString::number(lancamento.codPro) : QString());
     m_nomeProduto->setText(lancamento.codPro ? m_cadastro.nomeProduto(lancamento.codPro) : QString());

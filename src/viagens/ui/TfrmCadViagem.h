@@ -44,6 +44,7 @@ private:
     viagens::CadastroViagens m_cadastro;
     TFrameViews* m_views;
     std::optional<viagens::Lancamento> m_lancamento;
+    int m_viagemMostrada = -1;  // the trip whose entries the panel shows
 
     QLineEdit* m_motorista;
     QLabel* m_nomeMotorista;
