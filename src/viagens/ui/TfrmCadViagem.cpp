@@ -12,6 +12,7 @@
 #include "shell/ui/TFrameViews.h"
 #include "shell/ui/VinculoCampos.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -40,9 +41,14 @@ QLineEdit* caixaDigitos(const char* nome, QWidget* pai)
     return caixa;
 }
 
-// A code box with its "Consultar" button and the name shown beside it.
+// A code box with its "Consultar" button (F2 in the box presses it) and the name shown beside it.
 QHBoxLayout* linhaCodigo(QLineEdit* caixa, QPushButton* consulta, QLabel* nome)
 {
+    auto* f2 = new QAction(caixa);
+    f2->setShortcut(Qt::Key_F2);
+    f2->setShortcutContext(Qt::WidgetShortcut);
+    caixa->addAction(f2);
+    QObject::connect(f2, &QAction::triggered, consulta, &QPushButton::click);
     auto* linha = new QHBoxLayout;
     linha->addWidget(caixa);
     linha->addWidget(consulta);
@@ -144,6 +150,7 @@ QGroupBox* TfrmCadViagem::criaDadosViagem()
 
     m_veiculo = caixaDigitos("edtVeiculo", grupo);
     m_placa = new QLabel(grupo);
+    m_placa->setObjectName(QStringLiteral("lblPlaca"));
     QPushButton* consultaVeiculo = botaoAcao(QStringLiteral("btnConsultaVeiculo"), QStringLiteral("Consultar"), grupo);
     form->addRow(QStringLiteral("Veículo"), linhaCodigo(m_veiculo, consultaVeiculo, m_placa));
     connect(m_veiculo, &QLineEdit::editingFinished, this, [this] { protege([this] { confereVeiculo(); }); });

@@ -1,7 +1,11 @@
 #include "shell/login/JanelaComBanco.h"
 #include "viagens/ui/TfrmCadViagem.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTableWidget>
@@ -41,7 +45,18 @@ TEST_F(TfrmCadViagemTest, NovaViagemComLancamentoDeCombustivel)
     digita("edtVeiculo", QStringLiteral("9"));
     EXPECT_EQ(mensagens().last(), QStringLiteral("Veículo não cadastrado"));
     EXPECT_TRUE(filho<QLineEdit>("edtVeiculo")->text().isEmpty());
-    digita("edtVeiculo", QStringLiteral("7"));
+    // F2 in the vehicle box opens its look-up.
+    QTimer::singleShot(0, [] {
+        auto* consulta = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(consulta, nullptr);
+        QTest::mouseClick(consulta->findChild<QPushButton*>(QStringLiteral("btnLocalizar")), Qt::LeftButton);
+    });
+    filho<QLineEdit>("edtVeiculo")->setFocus();
+    QTest::keyClick(filho<QLineEdit>("edtVeiculo"), Qt::Key_F2);
+    EXPECT_EQ(filho<QLineEdit>("edtVeiculo")->text(), QStringLiteral("7"));
+    EXPECT_EQ(filho<QLabel>("lblPlaca")->text(), QStringLiteral("ABC1D23"));
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.data()));
     clica("gravar");
     EXPECT_EQ(home.valor(QStringLiteral("SELECT MAX(COD_VIAGEM) FROM VIAGEM WHERE COD_EMP = 1")).toInt(), 2);
     ASSERT_TRUE(filho<QGroupBox>("pnlLancamento")->isEnabled());
