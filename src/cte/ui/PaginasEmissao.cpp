@@ -214,7 +214,7 @@ QWidget* TfrmEmissao::criaDadosComplementares()
             protege([this, &linha] {
                 db::DataSet& cte = m_cadastro.cte();
                 if (!cte.editando())
-                    cte.edita();
+                    return;
                 cte.defineValor(QStringLiteral("FLUXO_ROTA"), linha.value(QStringLiteral("COD")));
                 m_rotuloRota->setText(m_cadastro.rotuloRota(linha.value(QStringLiteral("COD"))));
             });
