@@ -7,6 +7,8 @@
 #include "exportacao/sped/ui/TfrmGeraSped.h"
 #include "integracao/contabil/ui/TFrmGerOnvio.h"
 #include "registers/ui/ModuloCadastros.h"
+#include "rotas/ui/ModuloRotas.h"
+#include "viagens/ui/ModuloViagens.h"
 
 namespace tarvo::ui {
 
@@ -18,6 +20,8 @@ void registraModulos(RegistroModulos& registro)
     registraModuloBackup(registro);
     registraModuloSped(registro);
     registraModuloContabil(registro);
+    registraModuloRotas(registro);
+    registraModuloViagens(registro);
     registraModulosPendentes(registro);
 }
 

@@ -18,13 +18,10 @@ void registraModulosPendentes(RegistroModulos& r)
                                     tituloAplicacao(), QStringLiteral("INFO"));
         });
     };
-    pendente("acaoRotas", "Cadastro de Siglas");
-    pendente("acaoSiglas", "Criar Rotas");
     pendente("acaoCTeOS", "Emissão de CT-e OS");
     r.habilitaPor(QStringLiteral("acaoCTeOS"), &ModulosHabilitados::cteos);
     pendente("acaoMDFe", "Emissão de MDF-e");
     r.habilitaPor(QStringLiteral("acaoMDFe"), &ModulosHabilitados::mdfe);
-    pendente("acaoViagem", "Controle de Viagem");
     pendente("itemStatusCte", "Status CT-e por Período");
     pendente("itemStatusMdfe", "Status MDF-e por Período");
     pendente("itemStatusCteOs", "Status CTe-OS por Período");

@@ -7,6 +7,7 @@
 #include "registers/ui/TFrmConsCli.h"
 #include "registers/ui/TfrmConsFuncionario.h"
 #include "registers/ui/TfrmConsVeiculo.h"
+#include "rotas/ui/TfrmConsultasRota.h"
 #include "registers/ui/VinculoVisao.h"
 #include "shell/DM.h"
 #include "shell/ui/NavegacaoTeclado.h"
@@ -221,8 +222,23 @@ QWidget* TfrmEmissao::criaDadosComplementares()
     connect(rota, &QLineEdit::editingFinished, this, [this, rota] {
         protege([this, rota] { m_rotuloRota->setText(m_cadastro.rotuloRota(rota->text().trimmed())); });
     });
+    QPushButton* consultaRota = botaoAcao(QStringLiteral("btnConsultaRota"), t("Consulta Rota"), fluxo);
+    connect(consultaRota, &QPushButton::clicked, this, [this] {
+        auto* consulta = new TfrmConsRota(m_dm, this);
+        connect(consulta, &TfrmConsNovos::escolhido, this, [this](const QVariantMap& linha) {
+            protege([this, &linha] {
+                db::DataSet& cte = m_cadastro.cte();
+                if (!cte.editando())
+                    return;
+                cte.defineValor(QStringLiteral("FLUXO_ROTA"), linha.value(QStringLiteral("COD")));
+                m_rotuloRota->setText(m_cadastro.rotuloRota(linha.value(QStringLiteral("COD"))));
+            });
+        });
+        consulta->exec();
+    });
     linhaRota->addWidget(new QLabel(t("Código Rota :"), fluxo));
     linhaRota->addWidget(rota);
+    linhaRota->addWidget(consultaRota);
     linhaRota->addWidget(m_rotuloRota, 1);
     form->addRow(fluxo);
 
