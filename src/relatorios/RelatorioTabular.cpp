@@ -175,7 +175,7 @@ double RelatorioTabular::altura(const Faixa& faixa, double larguraMm) const
         case Tipo::Rodape:
             return kLinha;
         case Tipo::CabecalhoGrupo:
-            return kCabecalhoGrupo;
+            return kCabecalhoGrupo + kLinha * m_modelo.grupos.at(faixa.nivel).cabecalho.count(QLatin1Char('\n'));
         case Tipo::Subtotal:
         case Tipo::TotalGeral:
             return kSubtotal;
@@ -414,7 +414,15 @@ private:
             folha_.preenche(QRectF(0, y_ + 0.5, folha_.largura(), h - 0.5), QColor(240, 240, 240));
         p_.setPen(Qt::black);
         p_.setFont(negrito_);
-        celula(Posicao{recuo, folha_.largura() - recuo}, h, texto, false, true);
+        // A header of several lines: the first one in the band's first row, each next one under it.
+        const QStringList linhas = texto.split(QLatin1Char('\n'));
+        const double topo = y_;
+        for (int i = 0; i < linhas.size(); ++i) {
+            const double altura = i == 0 ? kCabecalhoGrupo : kLinha;
+            celula(Posicao{recuo, folha_.largura() - recuo}, altura, linhas.at(i), false, true);
+            y_ += altura;
+        }
+        y_ = topo;
     }
 
     void somas(const Faixa& f, double h)

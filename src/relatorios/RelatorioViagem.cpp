@@ -235,6 +235,49 @@ TabelaRelatorio analitico(db::Consulta& consulta, const FiltroViagem& filtro)
 
 }  // namespace
 
+std::optional<QString> DescricaoContaViagem(TDM& dm, const QString& conta)
+{
+    const QVariant descricao = db::valorUnico(
+        dm.Conec(),
+        QStringLiteral("SELECT DESCRICAO FROM CENTRO_CUSTO WHERE CHAR_LENGTH(TRIM(CONTA)) > 5 AND CONTA = :CONTA"),
+        {{QStringLiteral("CONTA"), conta}});
+    return descricao.isValid() ? std::optional<QString>(descricao.toString()) : std::nullopt;
+}
+
+std::optional<QString> NomeProdutoViagem(TDM& dm, int codPro)
+{
+    const QVariant nome =
+        db::valorUnico(dm.Conec(), QStringLiteral("SELECT NOME_PRO FROM VIAGEM_PRODUTO WHERE COD_PRO = :COD"),
+                       {{QStringLiteral("COD"), codPro}});
+    return nome.isValid() ? std::optional<QString>(nome.toString()) : std::nullopt;
+}
+
+std::optional<int> VeiculoPorPlaca(TDM& dm, int codEmpresa, const QString& trecho)
+{
+    // The typed text is a value to look for, never part of the statement.
+    const QVariant codigo = db::valorUnico(
+        dm.Conec(),
+        QStringLiteral(
+            "SELECT FIRST 1 COD FROM VEICULOS WHERE COD_EMP = :COD_EMP AND PLACA LIKE :PLACA ORDER BY PLACA"),
+        {{QStringLiteral("COD_EMP"), codEmpresa}, {QStringLiteral("PLACA"), QStringLiteral("%%1%").arg(trecho)}});
+    return codigo.isValid() ? std::optional<int>(codigo.toInt()) : std::nullopt;
+}
+
+QList<QPair<int, QString>> MunicipiosViagem(TDM& dm)
+{
+    db::Transacao transacao(dm.Conec(), db::Transacao::Modo::SomenteLeitura);
+    transacao.inicia();
+    db::Consulta consulta(transacao);
+    consulta.prepara(QStringLiteral("SELECT CODIGO_MUNICIPIO, DESCRICAO, UF FROM MUNICIPIOS ORDER BY DESCRICAO"));
+    consulta.executa();
+    QList<QPair<int, QString>> lista;
+    while (consulta.proximo())
+        lista << qMakePair(consulta.valor(0).toInt(),
+                           consulta.valor(1).toString() + QStringLiteral(" / ") + consulta.valor(2).toString());
+    transacao.commit();
+    return lista;
+}
+
 QString NomeRelatorioViagem(TipoViagem tipo)
 {
     return tipo == TipoViagem::Analitico ? QStringLiteral("StatusViagemAnalit_Periodo")

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <memory>
+#include <optional>
 
 namespace tarvo {
 class Interacao;
@@ -32,6 +33,15 @@ struct FiltroViagem {
 
 // The template's name ("StatusViagemAnalit_Periodo", "StatusViagemSint_Periodo").
 QString NomeRelatorioViagem(TipoViagem tipo);
+
+// Look-ups of the report window's filters; nothing when absent.
+// A level-3 account (six digits) of the cost centres: its description.
+std::optional<QString> DescricaoContaViagem(TDM& dm, const QString& conta);
+std::optional<QString> NomeProdutoViagem(TDM& dm, int codPro);
+// The company's first vehicle, by plate, whose plate holds `trecho`.
+std::optional<int> VeiculoPorPlaca(TDM& dm, int codEmpresa, const QString& trecho);
+// The municipalities as "name / UF", ordered by name.
+QList<QPair<int, QString>> MunicipiosViagem(TDM& dm);
 
 // The trip reports of a company: the synthetic one lists the trips of the period with their
 // expenses, receipts, fuel and kilometres; the analytic one breaks each trip down by category,

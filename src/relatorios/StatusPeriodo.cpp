@@ -117,6 +117,16 @@ QString NomeRelatorioStatus(TipoStatus tipo)
     return QStringLiteral("StatusMDFE_Periodo");
 }
 
+std::optional<QString> NomeClienteFiltro(TDM& dm, int codigo)
+{
+    const QVariant nome =
+        db::valorUnico(dm.Conec(), QStringLiteral("SELECT NOME_CLI FROM CLIENTE WHERE COD_CLI = :COD"),
+                       {{QStringLiteral("COD"), codigo}});
+    if (!nome.isValid())
+        return std::nullopt;
+    return nome.toString();
+}
+
 RelatorioStatusPeriodo::RelatorioStatusPeriodo(TDM& dm, Interacao& interacao, int codEmpresa)
     : m_dm(dm), m_interacao(interacao), m_codEmpresa(codEmpresa)
 {

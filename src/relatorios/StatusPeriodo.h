@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <memory>
+#include <optional>
 
 namespace tarvo {
 class Interacao;
@@ -28,6 +29,9 @@ struct FiltroStatus {
 
 // The template's name ("StatusCTE_Periodo", ...).
 QString NomeRelatorioStatus(TipoStatus tipo);
+
+// The name of the client of a filter box; nothing when there is no such client.
+std::optional<QString> NomeClienteFiltro(TDM& dm, int codigo);
 
 // The status lists by period of a company: every document of the emission dates with its
 // life-cycle status and value, then the total value per status, and the chart of the days.

@@ -6,6 +6,7 @@
 #include "email/ui/ModuloEmail.h"
 #include "exportacao/sped/ui/TfrmGeraSped.h"
 #include "registers/ui/ModuloCadastros.h"
+#include "relatorios/ui/ModuloRelatorios.h"
 
 namespace tarvo::ui {
 
@@ -16,6 +17,7 @@ void registraModulos(RegistroModulos& registro)
     registraModuloCte(registro);
     registraModuloBackup(registro);
     registraModuloSped(registro);
+    registraModuloRelatorios(registro);
     registraModulosPendentes(registro);
 }
 

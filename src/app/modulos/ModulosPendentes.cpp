@@ -26,10 +26,6 @@ void registraModulosPendentes(RegistroModulos& r)
     r.habilitaPor(QStringLiteral("acaoMDFe"), &ModulosHabilitados::mdfe);
     pendente("acaoViagem", "Controle de Viagem");
     pendente("itemIntegracao", "Integração Contábil");
-    pendente("itemStatusCte", "Status CT-e por Período");
-    pendente("itemStatusMdfe", "Status MDF-e por Período");
-    pendente("itemStatusCteOs", "Status CTe-OS por Período");
-    pendente("itemRelViagem", "Relatório de Viagem");
 }
 
 }  // namespace tarvo::ui
