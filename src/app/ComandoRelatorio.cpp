@@ -1,6 +1,7 @@
 #include "ComandoRelatorio.h"
 
 #include "InteracaoTerminal.h"
+#include "relatorios/ProducaoRelatorio.h"
 #include "relatorios/RelatorioViagem.h"
 #include "relatorios/StatusPeriodo.h"
 #include "shell/DM.h"
@@ -122,6 +123,7 @@ int executaComandoRelatorio(int argc, char* argv[])
     TDM dm(resolvePastaAplicacao(home), terminal);
     if (!dm.Cria() || !dm.VerificaVersao())
         return 1;
+    relatorios::InstalaModelosDaAplicacao(dm);
     return ExecutaComandoRelatorio(argumentos, dm, saida, erros);
 }
 

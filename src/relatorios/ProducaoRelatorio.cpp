@@ -28,6 +28,15 @@ std::optional<ModeloRelatorio> CarregaModelo(TDM& dm, Interacao& interacao, cons
     }
 }
 
+void InstalaModelosDaAplicacao(TDM& dm)
+{
+    try {
+        InstalaModelos(dm.arquivoAplicacao(QStringLiteral("Report")));
+    } catch (const std::runtime_error& erro) {
+        dm.GravaLogTxt(QString::fromStdString(erro.what()));
+    }
+}
+
 QString Produz(TDM& dm, const ModeloRelatorio& modelo, DadosRelatorio dados, Destino destino, const QString& arquivoPDF,
                std::shared_ptr<impressao::Visualizador> visualizador)
 {

@@ -23,6 +23,10 @@ namespace tarvo::relatorios {
 // (or the reason it cannot be read), nothing.
 std::optional<ModeloRelatorio> CarregaModelo(TDM& dm, Interacao& interacao, const QString& nome);
 
+// The templates shipped with the program put in the home's "Report" folder where missing (an
+// operator's own layout stays); a folder that cannot take them is written to the log.
+void InstalaModelosDaAplicacao(TDM& dm);
+
 // Draws the report on its destination; the PDF's path for Destino::PDF. The preview and
 // printer dialog are `visualizador`'s (none: a report for PDF only).
 QString Produz(TDM& dm, const ModeloRelatorio& modelo, DadosRelatorio dados, Destino destino,

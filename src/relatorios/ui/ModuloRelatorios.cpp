@@ -1,5 +1,7 @@
 #include "relatorios/ui/ModuloRelatorios.h"
 
+#include "relatorios/ProducaoRelatorio.h"
+
 #include "relatorios/ui/TfrmRelStatusPeriodo.h"
 #include "relatorios/ui/TfrmRelViagem.h"
 #include "shell/principal/menu/RegistroModulos.h"
@@ -27,6 +29,7 @@ std::function<void()> abreModal(Cria cria)
 void registraModuloRelatorios(RegistroModulos& r)
 {
     TDM& dm = r.dm();
+    relatorios::InstalaModelosDaAplicacao(dm);
     const auto status = [&r, &dm](relatorios::TipoStatus tipo) {
         return abreModal<relatorios::TfrmRelStatusPeriodo>(
             [&r, &dm, tipo] { return new relatorios::TfrmRelStatusPeriodo(dm, tipo, r.janela()); });
