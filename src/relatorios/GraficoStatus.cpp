@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 #include <QMap>
 #include <QPainter>
+#include <QtMath>
 #include <QSet>
 #include <QStackedBarSeries>
 #include <QValueAxis>
@@ -55,6 +56,12 @@ QChart* grafico(const QString& titulo, const QList<QDate>& dias, const QMap<QStr
     chart->addAxis(eixoValores, Qt::AlignLeft);
     barras->attachAxis(eixoValores);
     eixoValores->applyNiceNumbers();
+    // A few documents: one tick per document, never the same whole number twice.
+    if (!valor && eixoValores->max() <= 10) {
+        const int maximo = qMax(1, qCeil(eixoValores->max()));
+        eixoValores->setRange(0, maximo);
+        eixoValores->setTickCount(maximo + 1);
+    }
     chart->legend()->setAlignment(Qt::AlignBottom);
     return chart;
 }
