@@ -2,6 +2,7 @@
 #include "ComandoConemb.h"
 #include "ComandoCte.h"
 #include "ComandoInit.h"
+#include "ComandoRelatorio.h"
 #include "ComandoSped.h"
 #include "app/modulos/ListaModulos.h"
 #include "email/ui/EnvioEmailJanelas.h"
@@ -79,6 +80,8 @@ int main(int argc, char* argv[])
         return executaComandoComBanco(argc, argv, ExecutaComandoConemb);
     if (ehComando(argc, argv, "sped"))
         return executaComandoComBanco(argc, argv, ExecutaComandoSped);
+    if (ehComando(argc, argv, "relatorio"))
+        return executaComandoRelatorio(argc, argv);
     QString pasta;
     {
         // The command line and "init" need no screen.

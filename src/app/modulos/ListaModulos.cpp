@@ -7,6 +7,7 @@
 #include "exportacao/sped/ui/TfrmGeraSped.h"
 #include "integracao/contabil/ui/TFrmGerOnvio.h"
 #include "registers/ui/ModuloCadastros.h"
+#include "relatorios/ui/ModuloRelatorios.h"
 #include "rotas/ui/ModuloRotas.h"
 #include "viagens/ui/ModuloViagens.h"
 
@@ -22,6 +23,7 @@ void registraModulos(RegistroModulos& registro)
     registraModuloContabil(registro);
     registraModuloRotas(registro);
     registraModuloViagens(registro);
+    registraModuloRelatorios(registro);
     registraModulosPendentes(registro);
 }
 

@@ -22,10 +22,6 @@ void registraModulosPendentes(RegistroModulos& r)
     r.habilitaPor(QStringLiteral("acaoCTeOS"), &ModulosHabilitados::cteos);
     pendente("acaoMDFe", "Emissão de MDF-e");
     r.habilitaPor(QStringLiteral("acaoMDFe"), &ModulosHabilitados::mdfe);
-    pendente("itemStatusCte", "Status CT-e por Período");
-    pendente("itemStatusMdfe", "Status MDF-e por Período");
-    pendente("itemStatusCteOs", "Status CTe-OS por Período");
-    pendente("itemRelViagem", "Relatório de Viagem");
 }
 
 }  // namespace tarvo::ui
