@@ -108,6 +108,7 @@ QString CausaDaFalha(const FalhaHttp& f)
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:
         case CURLE_GOT_NOTHING:
+        case CURLE_SEND_FAIL_REWIND:
             return QStringLiteral("A conexão com %1 foi interrompida.").arg(servidor);
         case CURLE_ABORTED_BY_CALLBACK:
         case CURLE_WRITE_ERROR:

@@ -11,6 +11,7 @@
 #include <openssl/ssl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -205,6 +206,24 @@ Conexoes::Chave ChaveDe(const RequisicaoHttp& requisicao, const OpcoesHttp& opco
                 QLatin1Char('|') + opcoes.proxyPass};
 }
 
+// The body of a POST, handed to libcurl as it asks.
+struct Envio {
+    const QByteArray& corpo;
+    qsizetype enviados = 0;
+};
+
+size_t Envia(char* destino, size_t, size_t capacidade, void* dados)
+{
+    auto* envio = static_cast<Envio*>(dados);
+    const size_t n = std::min(capacidade, static_cast<size_t>(envio->corpo.size() - envio->enviados));
+    std::memcpy(destino, envio->corpo.constData() + envio->enviados, n);
+    envio->enviados += static_cast<qsizetype>(n);
+    return n;
+}
+
+// A kept connection idle for longer is not used again: servers close theirs after a while.
+constexpr long kIdadeMaximaConexaoS = 30;
+
 struct Curl {
     CURL* curl;
     curl_slist* cabecalhos = nullptr;
@@ -238,11 +257,16 @@ RespostaHttp Executa(const RequisicaoHttp& requisicao, const OpcoesHttp& opcoes,
     curl_easy_setopt(c.curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c.curl, CURLOPT_SSL_CTX_FUNCTION, &PreparaContextoTls);
     curl_easy_setopt(c.curl, CURLOPT_SSL_CTX_DATA, &opcoes);
+    Envio envio{requisicao.corpo};
     if (!requisicao.corpo.isEmpty()) {
+        // Read through a callback that cannot rewind: libcurl then fails instead of sending the
+        // request again by itself when a kept connection drops it (nothing is resent unasked).
         curl_easy_setopt(c.curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(c.curl, CURLOPT_POSTFIELDS, requisicao.corpo.constData());
+        curl_easy_setopt(c.curl, CURLOPT_READFUNCTION, &Envia);
+        curl_easy_setopt(c.curl, CURLOPT_READDATA, &envio);
         curl_easy_setopt(c.curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requisicao.corpo.size()));
     }
+    curl_easy_setopt(c.curl, CURLOPT_MAXAGE_CONN, kIdadeMaximaConexaoS);
     c.Cabecalho(QStringLiteral("Content-Type"), requisicao.tipoMime);
     if (!requisicao.soapAction.isEmpty())
         c.Cabecalho(QStringLiteral("SOAPAction"), requisicao.soapAction);

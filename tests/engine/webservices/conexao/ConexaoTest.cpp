@@ -1,7 +1,9 @@
+#include "ApoioWebServices.h"
 #include "Pki.h"
 
 #include "engine/seguranca/CadeiaConfianca.h"
 #include "engine/seguranca/TDFeSSL.h"
+#include "engine/webservices/SituacaoAutorizador.h"
 #include "support/Ambiente.h"
 
 #include <QDir>
@@ -232,6 +234,34 @@ TEST_F(Conexao, UmaConexaoPorCertificadoEAutorizador)
     MensagemDe([&] { ssl.Enviar(QStringLiteral("<a/>"), servidor_.url(QStringLiteral("/falha"))); });
     ssl.Enviar(QStringLiteral("<a/>"), servidor_.url(QStringLiteral("/ok")));
     EXPECT_EQ(conexoes(), 3);
+}
+
+TEST(SituacaoAutorizador, EmOperacaoIndisponivelOuSemResposta)
+{
+    SimuladorPrivado simulador;
+    ASSERT_TRUE(simulador.pronto());
+    ComponenteCTe c(simulador.servicos());
+    webservices::SituacaoAutorizador s = webservices::ConsultaSituacaoAutorizador(c.ws);
+    EXPECT_TRUE(s.disponivel);
+    EXPECT_TRUE(s.texto.startsWith(QStringLiteral("SEFAZ SP: em operação (107 às "))) << s.texto.toStdString();
+
+    Controle(simulador.controle(), QStringLiteral("/forcar"),
+             QStringLiteral(R"({"servico": "CTeStatusServicoV4", "cStat": 108})"));
+    s = webservices::ConsultaSituacaoAutorizador(c.ws);
+    EXPECT_FALSE(s.disponivel);
+    EXPECT_TRUE(s.texto.startsWith(QStringLiteral("SEFAZ SP: indisponível (108 às "))) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.endsWith(QStringLiteral(" – contingência: SVC-RS")));
+    EXPECT_TRUE(s.dica.endsWith(QStringLiteral("altere a forma de emissão da empresa para SVC-RS nos parâmetros.")));
+
+    Controle(simulador.controle(), QStringLiteral("/forcar"),
+             QStringLiteral(R"({"servico": "CTeStatusServicoV4", "queda": true})"));
+    s = webservices::ConsultaSituacaoAutorizador(c.ws);
+    EXPECT_FALSE(s.disponivel);
+    EXPECT_TRUE(s.texto.startsWith(QStringLiteral("SEFAZ SP: sem resposta ("))) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.endsWith(QStringLiteral(" – contingência: SVC-RS")));
+    EXPECT_TRUE(s.dica.startsWith(QStringLiteral("A conexão com "))) << s.dica.toStdString();
+
+    EXPECT_EQ(webservices::AutorizadorContingencia(QStringLiteral("MG")), QStringLiteral("SVC-SP"));
 }
 
 }  // namespace
