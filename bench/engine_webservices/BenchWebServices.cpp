@@ -11,18 +11,26 @@ using namespace tarvo;
 
 namespace {
 
+// The service table of the benchmarks' simulator, started once; empty (and the benchmark
+// skipped) when it did not start.
+QString servicosDoSimulador(benchmark::State& estado)
+{
+    static teste::SimuladorPrivado simulador;
+    if (!simulador.pronto())
+        estado.SkipWithError("simulador não iniciou (rode ctest -R pki_gera antes)");
+    return simulador.servicos();
+}
+
 // One authorization per iteration: a new road CT-e assembled, signed, validated, compressed and
 // sent; the reply parsed, the processed XML built and saved. The send goes through the
 // application's transmission hook, which times the HTTPS exchange itself (the wait); the rest of
 // the round trip is local work.
 void AutorizacaoCTe(benchmark::State& estado)
 {
-    static teste::SimuladorPrivado simulador;
-    if (!simulador.pronto()) {
-        estado.SkipWithError("simulador não iniciou (rode ctest -R pki_gera antes)");
+    const QString servicos = servicosDoSimulador(estado);
+    if (servicos.isEmpty())
         return;
-    }
-    teste::ComponenteCTe c(simulador.servicos());
+    teste::ComponenteCTe c(servicos);
     qint64 esperaNs = 0;
     c.ws.OnTransmit = [&](const QString& url, const QString& acao, const QString& envelope, QString& retorno, bool&) {
         QElapsedTimer relogio;
@@ -51,8 +59,24 @@ void AutorizacaoCTe(benchmark::State& estado)
     estado.counters["autorizados"] = autorizados;
 }
 
+// The client's CPU per status query after the first (the certificate loaded, the connection
+// made): the simulator runs in a process of its own, so the process's CPU time is the client's.
+void CpuPorEnvio(benchmark::State& estado)
+{
+    const QString servicos = servicosDoSimulador(estado);
+    if (servicos.isEmpty())
+        return;
+    teste::ComponenteCTe c(servicos);
+    c.ws.WebServices.StatusServico.Executar();
+    int respondidos = 0;
+    for (auto _ : estado)
+        respondidos += c.ws.WebServices.StatusServico.Executar() ? 1 : 0;
+    estado.counters["respondidos"] = respondidos;
+}
+
 }  // namespace
 
+BENCHMARK(CpuPorEnvio)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(50)->Repetitions(3);
 BENCHMARK(AutorizacaoCTe)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)

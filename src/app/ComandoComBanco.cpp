@@ -1,6 +1,7 @@
 #include "ComandoComBanco.h"
 
 #include "InteracaoTerminal.h"
+#include "engine/seguranca/CadeiaConfianca.h"
 #include "shell/DM.h"
 #include "shell/PastaAplicacao.h"
 
@@ -47,6 +48,7 @@ int executaComandoComBanco(int argc, char* argv[], const ComandoComBanco& execut
     TDM dm(resolvePastaAplicacao(home), terminal);
     if (!dm.Cria() || !dm.VerificaVersao())
         return 1;
+    seguranca::DefineCadeiaInstalacao(seguranca::ArquivoCadeiaInstalacao(dm.pastaAplicacao()));
     return executa(argumentos, dm, saida, erros);
 }
 

@@ -1,10 +1,16 @@
 #include "ComandoCte.h"
 
+#include "CodigosSaida.h"
+
 #include "cte/motor/ComponentesCTe.h"
 #include "cte/transmissao/AcoesCte.h"
 #include "cte/transmissao/EnvioCte.h"
 #include "db/Consulta.h"
+#include "engine/cte/FiscCTe.h"
 #include "engine/impressao/TFiscCTeDACTEClass.h"
+#include "engine/seguranca/CadeiaConfianca.h"
+#include "engine/webservices/ServicosCTe.h"
+#include "shell/Contexto.h"
 #include "engine/impressao/Visualizador.h"
 #include "shell/DM.h"
 #include "shell/Interacao.h"
@@ -15,6 +21,7 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -28,7 +35,19 @@ QTextStream& saida()
     return fluxo;
 }
 
-// The operator of the command line: every message printed, questions answered as asked.
+QStringList linhasDe(const QString& texto)
+{
+    QString t = texto;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QStringList linhas;
+    for (const QString& linha : t.split(u'\n'))
+        if (!linha.trimmed().isEmpty())
+            linhas << linha.trimmed();
+    return linhas;
+}
+
+// The operator of the command line: every message on one line with its kind, its detail one
+// field per line, questions answered as asked.
 class InteracaoComando : public Interacao, public cte::InteracaoTransmissao {
 public:
     InteracaoComando(bool resposta, QString arquivo) : m_resposta(resposta), m_arquivo(std::move(arquivo)) {}
@@ -36,13 +55,17 @@ public:
     bool ExibeMensagem(const QString& mensagem, const QString& titulo, const QString& tipo,
                        const QString& detalhe) override
     {
-        saida() << '[' << tipo << "] " << titulo << ": " << mensagem << '\n';
-        if (!detalhe.isEmpty())
-            saida() << detalhe << '\n';
-        if (tipo == QLatin1String("PERGUNTA"))
+        saida() << '[' << tipo << "] " << titulo << ": " << linhasDe(mensagem).join(u' ') << '\n';
+        for (const QString& linha : linhasDe(detalhe))
+            saida() << "[DETALHE] " << linha << '\n';
+        const bool pergunta = tipo == QLatin1String("PERGUNTA");
+        if (pergunta)
             saida() << (m_resposta ? "Resposta: sim\n" : "Resposta: não\n");
         saida().flush();
-        return tipo == QLatin1String("PERGUNTA") && m_resposta;
+        m_recusou = m_recusou || (pergunta && !m_resposta);
+        m_erro = m_erro || tipo == QLatin1String("ERRO");
+        m_mensagens << mensagem;
+        return pergunta && m_resposta;
     }
     QString EscolheArquivo(const QString&, const QString&, bool, const QString&) override { return m_arquivo; }
     QString EscolhePasta(const QString&, const QString&) override { return m_arquivo; }
@@ -50,25 +73,38 @@ public:
 
     void ShowErros(const QString& Alertas, const QString&, const QString& ErroCompleto) override
     {
-        saida() << "[ERROS] " << ErroCompleto << '\n';
-        if (!Alertas.isEmpty())
-            saida() << Alertas << '\n';
+        m_erro = true;
+        saida() << "[ERROS] " << linhasDe(ErroCompleto).join(u' ') << '\n';
+        for (const QString& linha : linhasDe(Alertas))
+            saida() << "[DETALHE] " << linha << '\n';
         saida().flush();
     }
     void MensagemSimples(const QString& mensagem) override
     {
-        saida() << mensagem << '\n';
+        saida() << "[INFO] " << linhasDe(mensagem).join(u' ') << '\n';
         saida().flush();
     }
     void AbreEmail(const QString& destinatario, const QStringList& anexos) override
     {
-        saida() << "E-mail para " << destinatario << ": " << anexos.join(QStringLiteral(", ")) << '\n';
+        saida() << "[INFO] E-mail para " << destinatario << ": " << anexos.join(QStringLiteral(", ")) << '\n';
         saida().flush();
+    }
+
+    // A question was answered no, or an error was shown.
+    bool recusou() const { return m_recusou; }
+    bool houveErro() const { return m_erro; }
+    bool mostrou(const QString& inicio) const
+    {
+        return std::any_of(m_mensagens.begin(), m_mensagens.end(),
+                           [&](const QString& m) { return m.startsWith(inicio); });
     }
 
 private:
     bool m_resposta;
     QString m_arquivo;
+    bool m_recusou = false;
+    bool m_erro = false;
+    QStringList m_mensagens;
 };
 
 // Without a screen the DACTE is not previewed: its PDF is what the command leaves.
@@ -76,29 +112,107 @@ class SemVisualizacao : public impressao::Visualizador {
 public:
     void Visualizar(QPrinter&, const std::function<void(QPrinter&)>&) override
     {
-        saida() << "DACTE não visualizado (linha de comando).\n";
+        saida() << "[INFO] DACTE não visualizado (linha de comando).\n";
     }
     bool ConfigurarImpressora(QPrinter&) override { return false; }
 };
 
-using AcaoCte = std::function<void(const cte::RecursosCte&, int)>;
+// The CT-e row as far as the outcome of an action is concerned.
+struct EstadoCte {
+    bool autorizado = false;
+    bool cancelado = false;
+    bool inutilizado = false;
+};
+
+EstadoCte leEstado(TDM& dm, int cod)
+{
+    const QVariantMap linha =
+        db::linhaUnica(dm.Conec(),
+                       QStringLiteral("SELECT ENVIO_STATUS_TRANSMITIDA, ENVIO_STATUS_RECEBIDO, ENVIO_STATUS_CANCELADO, "
+                                      "JUSTIFICA_CANCEL FROM CTE WHERE COD = :cod AND COD_EMP = :emp"),
+                       {{QStringLiteral("cod"), cod}, {QStringLiteral("emp"), contexto().vCodEmpresa}});
+    const auto sim = [&](const char* coluna) {
+        return linha.value(QLatin1String(coluna)).toString().trimmed() == QLatin1String("S");
+    };
+    const bool inutilizado = linha.value(QStringLiteral("JUSTIFICA_CANCEL")).toString() == QLatin1String("INUTILIZADA");
+    return {sim("ENVIO_STATUS_TRANSMITIDA") && sim("ENVIO_STATUS_RECEBIDO"),
+            sim("ENVIO_STATUS_CANCELADO") && !inutilizado, inutilizado && sim("ENVIO_STATUS_CANCELADO")};
+}
+
+// What an action needs to tell whether it did what was asked.
+struct Desfecho {
+    const cte::RecursosCte& recursos;
+    const InteracaoComando& operador;
+    EstadoCte antes, depois;
+    webservices::TFiscCTeServicos& servicos() const { return recursos.motor.servicos; }
+};
+
+struct AcaoCte {
+    std::function<void(const cte::RecursosCte&, int)> executa;
+    // Whether it was done; without one, done is no error and no question answered no.
+    std::function<bool(const Desfecho&)> feito;
+};
+
+bool consultaRespondida(int cStat)
+{
+    return webservices::TFiscCTeServicos::cStatProcessado(cStat) || cStat == 101 || cStat == 151 || cStat == 155;
+}
 
 const std::map<QString, AcaoCte>& acoes()
 {
     static const std::map<QString, AcaoCte> mapa{
-        {QStringLiteral("enviar"), [](const cte::RecursosCte& r, int cod) { cte::EnvioCte(r).Enviar(cod); }},
-        {QStringLiteral("corrigir"), [](const cte::RecursosCte& r, int cod) { cte::EnvioCte(r).Corrige(cod); }},
-        {QStringLiteral("consultar"), [](const cte::RecursosCte& r, int cod) { cte::AcoesCte(r).ConsultarCte(cod); }},
-        {QStringLiteral("cancelar"), [](const cte::RecursosCte& r, int cod) { cte::AcoesCte(r).Cancelar(cod); }},
-        {QStringLiteral("inutilizar"), [](const cte::RecursosCte& r, int cod) { cte::AcoesCte(r).Inutilizar(cod); }},
-        {QStringLiteral("download"), [](const cte::RecursosCte& r, int cod) { cte::AcoesCte(r).DownloadXml(cod); }},
-        {QStringLiteral("imprimir"), [](const cte::RecursosCte& r, int cod) { cte::AcoesCte(r).Imprimir(cod); }},
-        {QStringLiteral("pdf"), [](const cte::RecursosCte& r, int cod) { cte::AcoesCte(r).SalvarPdf(cod); }},
-        {QStringLiteral("xml"), [](const cte::RecursosCte& r, int cod) { cte::AcoesCte(r).SalvarXml(cod); }},
-        {QStringLiteral("visualizar"), [](const cte::RecursosCte& r, int cod) { cte::AcoesCte(r).Visualizar(cod); }},
-        {QStringLiteral("status"), [](const cte::RecursosCte& r, int) { cte::AcoesCte(r).ConsultaWS(); }},
+        {QStringLiteral("enviar"),
+         {[](const cte::RecursosCte& r, int cod) { cte::EnvioCte(r).Enviar(cod); },
+          [](const Desfecho& d) { return d.depois.autorizado && !d.operador.recusou() && !d.operador.houveErro(); }}},
+        {QStringLiteral("corrigir"),
+         {[](const cte::RecursosCte& r, int cod) { cte::EnvioCte(r).Corrige(cod); },
+          [](const Desfecho& d) {
+              return d.servicos().WebServices.Consulta.cStat != 0 && !d.operador.houveErro() && !d.operador.recusou();
+          }}},
+        {QStringLiteral("consultar"),
+         {[](const cte::RecursosCte& r, int cod) { cte::AcoesCte(r).ConsultarCte(cod); },
+          [](const Desfecho& d) { return consultaRespondida(d.servicos().WebServices.Consulta.cStat); }}},
+        {QStringLiteral("cancelar"),
+         {[](const cte::RecursosCte& r, int cod) { cte::AcoesCte(r).Cancelar(cod); },
+          [](const Desfecho& d) { return !d.antes.cancelado && d.depois.cancelado; }}},
+        {QStringLiteral("inutilizar"),
+         {[](const cte::RecursosCte& r, int cod) { cte::AcoesCte(r).Inutilizar(cod); },
+          [](const Desfecho& d) { return !d.antes.inutilizado && d.depois.inutilizado; }}},
+        {QStringLiteral("download"),
+         {[](const cte::RecursosCte& r, int cod) { cte::AcoesCte(r).DownloadXml(cod); },
+          [](const Desfecho& d) { return d.operador.mostrou(QStringLiteral("Download efetuado em: ")); }}},
+        {QStringLiteral("imprimir"), {[](const cte::RecursosCte& r, int cod) { cte::AcoesCte(r).Imprimir(cod); }, {}}},
+        {QStringLiteral("pdf"), {[](const cte::RecursosCte& r, int cod) { cte::AcoesCte(r).SalvarPdf(cod); }, {}}},
+        {QStringLiteral("xml"), {[](const cte::RecursosCte& r, int cod) { cte::AcoesCte(r).SalvarXml(cod); }, {}}},
+        {QStringLiteral("visualizar"),
+         {[](const cte::RecursosCte& r, int cod) { cte::AcoesCte(r).Visualizar(cod); }, {}}},
+        {QStringLiteral("status"),
+         {[](const cte::RecursosCte& r, int) { cte::AcoesCte(r).ConsultaWS(); },
+          [](const Desfecho& d) {
+              const int cStat = d.servicos().WebServices.StatusServico.cStat;
+              return cStat == 107 || cStat == 113;
+          }}},
     };
     return mapa;
+}
+
+// Not done: no answer when the last exchange with the authority failed, rejected when it
+// answered, refused when nothing was asked of it.
+int codigoDaFalha(const TDFeSSL& ssl)
+{
+    if (ssl.InternalErrorCode() != 0 || !ssl.CausaUltimaFalha().isEmpty())
+        return retorno::kSemResposta;
+    return ssl.HTTPResultCode() != 0 ? retorno::kRejeitado : retorno::kRecusado;
+}
+
+// The cause of a failed exchange, on its own line after the messages.
+void mostraCausa(const TDFeSSL& ssl)
+{
+    const QString causa = ssl.CausaUltimaFalha();
+    if (causa.isEmpty())
+        return;
+    saida() << "[CAUSA] " << linhasDe(causa).join(u' ') << '\n';
+    saida().flush();
 }
 
 // The company chosen as the login's company selection does; false when there is none.
@@ -162,28 +276,36 @@ int executaComandoCte(int argc, char* argv[])
         (linha.isSet(sim) && linha.isSet(nao))) {
         QTextStream(stderr) << "Uso: tarvo [--home DIR] cte <" << nomes.join(QLatin1Char('|'))
                             << "> --empresa N --cod N [--sim|--nao] [--arquivo ARQUIVO]\n";
-        return 2;
+        return retorno::kLinhaDeComando;
     }
 
     InteracaoComando operador(linha.isSet(sim), linha.value(arquivo));
     TDM dm(resolvePastaAplicacao(linha.value(home)), operador);
     if (!dm.Cria() || !dm.VerificaVersao())
-        return 1;
+        return retorno::kNaoIniciado;
+    seguranca::DefineCadeiaInstalacao(seguranca::ArquivoCadeiaInstalacao(dm.pastaAplicacao()));
     if (!selecionaEmpresa(dm, codEmpresa)) {
         QTextStream(stderr) << "Empresa " << codEmpresa << " não encontrada.\n";
-        return 1;
+        return retorno::kNaoIniciado;
     }
     cte::ComponentesCTe::de(dm).dacte().setVisualizador(std::make_shared<SemVisualizacao>());
     cte::IntegracoesCteAusentes integracoes;
     const cte::RecursosCte recursos{dm, cte::motorDoDM(dm), operador, operador, integracoes};
+    const TDFeSSL& ssl = recursos.motor.fisc.SSL;
+    const EstadoCte antes = precisaCte ? leEstado(dm, codCte) : EstadoCte{};
     try {
-        acao->second(recursos, codCte);
+        acao->second.executa(recursos, codCte);
     } catch (const std::exception& e) {
         operador.ExibeMensagem(QString::fromUtf8(e.what()), QStringLiteral("Emissor de CTe"), QStringLiteral("ERRO"),
                                {});
-        return 1;
+        mostraCausa(ssl);
+        const int falha = codigoDaFalha(ssl);
+        return falha == retorno::kRecusado ? retorno::kNaoIniciado : falha;
     }
-    return 0;
+    mostraCausa(ssl);
+    const Desfecho desfecho{recursos, operador, antes, precisaCte ? leEstado(dm, codCte) : EstadoCte{}};
+    const bool feito = acao->second.feito ? acao->second.feito(desfecho) : !operador.houveErro() && !operador.recusou();
+    return feito ? retorno::kSucesso : codigoDaFalha(ssl);
 }
 
 }  // namespace tarvo

@@ -1,3 +1,4 @@
+#include "ComandoCertificados.h"
 #include "ComandoComBanco.h"
 #include "ComandoConemb.h"
 #include "ComandoCte.h"
@@ -74,6 +75,8 @@ int executaJanelas(const QString& pasta, TListaMultiThread& trabalhadores)
 
 int main(int argc, char* argv[])
 {
+    if (ehComando(argc, argv, "certificados"))
+        return executaComandoCertificados(argc, argv);
     if (ehComando(argc, argv, "cte"))
         return executaComandoCte(argc, argv);
     if (ehComando(argc, argv, "conemb"))

@@ -117,6 +117,13 @@ public:
                    const QString& autorizacao = {}, const QString& mimeType = {}, const QString& soapAction = {});
     int HTTPResultCode() const { return httpResultCode_; }
     int InternalErrorCode() const { return internalErrorCode_; }
+    // Why the last exchange (or the check before it) failed, for the operator: the detail that
+    // goes beside the message raised; empty after a success.
+    QString CausaUltimaFalha() const;
+
+    // The end of validity ("dd/MM/yyyy") of a certificate that is past it, else empty; the
+    // cause is kept for CausaUltimaFalha, as that of a certificate that cannot be loaded.
+    QString CertificadoExpiradoEm();
 
 private:
     template <typename T>
@@ -125,6 +132,9 @@ private:
     void ExigeXml() const;
     const seguranca::CertificadoDigital& CertificadoComChave();
     QByteArray DadosDaFonte();
+    // ArquivoCA, else the installation's chain when it exists.
+    QString ArquivoConfianca() const;
+    void DefineCausa(const QString& causa);
 
     TSSLCryptLib cryptLib_ = TSSLCryptLib::cryWinCrypt;
     TSSLHttpLib httpLib_ = TSSLHttpLib::httpWinHttp;
@@ -142,6 +152,8 @@ private:
     std::shared_ptr<std::mutex> travaEnvio_ = std::make_shared<std::mutex>();
     std::atomic<int> httpResultCode_ = 0;
     std::atomic<int> internalErrorCode_ = 0;
+    mutable std::mutex travaCausa_;
+    QString causaUltimaFalha_;
 };
 
 }  // namespace tarvo

@@ -1,6 +1,11 @@
 #include "engine/comum/ErroFiscal.h"
 #include "engine/seguranca/TDFeSSL.h"
+#include "engine/seguranca/CadeiaConfianca.h"
+#include "engine/seguranca/CausaFalhaHttp.h"
 #include "engine/seguranca/TransporteHttp.h"
+
+#include <QFileInfo>
+#include <QUrl>
 
 #include <QElapsedTimer>
 
@@ -14,6 +19,7 @@ namespace {
 struct ResultadoEnvio {
     QString texto;
     QString erro;
+    QString causa;
     int codigoHttp = 0;
     int erroInterno = 0;
 };
@@ -22,10 +28,13 @@ ResultadoEnvio Executa(const seguranca::RequisicaoHttp& requisicao, const segura
                        bool validarCodigoHttp)
 {
     const seguranca::RespostaHttp resposta = seguranca::ExecutaHttp(requisicao, opcoes);
-    ResultadoEnvio resultado{QString::fromUtf8(resposta.corpo), {}, resposta.codigoHttp, resposta.erroInterno};
+    ResultadoEnvio resultado{
+        QString::fromUtf8(resposta.corpo), {}, resposta.descricao, resposta.codigoHttp, resposta.erroInterno};
     QString descricao = resposta.descricao;
-    if (resposta.erroInterno == 0 && validarCodigoHttp && (resposta.codigoHttp < 200 || resposta.codigoHttp > 202))
+    if (resposta.erroInterno == 0 && validarCodigoHttp && (resposta.codigoHttp < 200 || resposta.codigoHttp > 202)) {
         descricao = QStringLiteral("Retorno diferente de 200-202");
+        resultado.causa = seguranca::CausaDoStatusHttp(resposta.codigoHttp, resposta.corpo);
+    }
     if (!descricao.isEmpty())
         resultado.erro = QStringLiteral("Erro Interno: %1\r\nErro HTTP: %2\r\nURL: %3")
                              .arg(resultado.erroInterno)
@@ -78,6 +87,9 @@ ResultadoEnvio ExecutaEmThread(const std::shared_ptr<std::mutex>& travaEnvio,
         if (relogio.elapsed() >= prazo) {
             ResultadoEnvio esgotado;
             esgotado.erro = QStringLiteral("Timeout - Não foi possível obter a resposta do servidor");
+            esgotado.causa = QStringLiteral("Tempo limite de conexão esgotado: %1 não respondeu em %2 ms.")
+                                 .arg(QUrl(requisicao.url).host())
+                                 .arg(prazo);
             esgotado.erroInterno = seguranca::kErroInternoTimeOut;
             return esgotado;
         }
@@ -87,14 +99,59 @@ ResultadoEnvio ExecutaEmThread(const std::shared_ptr<std::mutex>& travaEnvio,
 
 }  // namespace
 
+QString TDFeSSL::ArquivoConfianca() const
+{
+    if (!ArquivoCA.isEmpty())
+        return ArquivoCA;
+    const QString instalacao = seguranca::CadeiaInstalacao();
+    return !instalacao.isEmpty() && QFileInfo::exists(instalacao) ? instalacao : QString();
+}
+
+void TDFeSSL::DefineCausa(const QString& causa)
+{
+    const std::lock_guard trava(travaCausa_);
+    causaUltimaFalha_ = causa;
+}
+
+QString TDFeSSL::CausaUltimaFalha() const
+{
+    const std::lock_guard trava(travaCausa_);
+    return causaUltimaFalha_;
+}
+
+QString TDFeSSL::CertificadoExpiradoEm()
+{
+    QDateTime vencimento;
+    try {
+        vencimento = GetCertDataVenc();
+    } catch (const EFiscException& erro) {
+        DefineCausa(seguranca::CausaDoCertificadoLocal(erro.mensagem()));
+        throw;
+    }
+    if (!vencimento.isValid() || vencimento >= QDateTime::currentDateTime())
+        return {};
+    const QString data = vencimento.toLocalTime().toString(QStringLiteral("dd/MM/yyyy"));
+    DefineCausa(QStringLiteral("O certificado digital da empresa venceu em %1: renove-o na certificadora e "
+                               "escolha o novo nas configurações da empresa.")
+                    .arg(data));
+    return data;
+}
+
 QString TDFeSSL::Enviar(const QString& conteudo, const QString& url, bool validarCodigoHttp, const QString& autorizacao,
                         const QString& mimeType, const QString& soapAction)
 {
     if (httpLib_ == TSSLHttpLib::httpNone)
         throw EFiscException(QStringLiteral("Nenhuma biblioteca HTTP definida em SSLHttpLib"));
-    seguranca::OpcoesHttp opcoes{TimeOut, SSLType, ProxyHost, ProxyPort, ProxyUser, ProxyPass, ArquivoCA, nullptr};
+    DefineCausa({});
+    seguranca::OpcoesHttp opcoes{TimeOut,   SSLType,   ProxyHost,          ProxyPort,
+                                 ProxyUser, ProxyPass, ArquivoConfianca(), nullptr};
     if (UseCertificateHTTP) {
-        CertificadoComChave();
+        try {
+            CertificadoComChave();
+        } catch (const EFiscException& erro) {
+            DefineCausa(seguranca::CausaDoCertificadoLocal(erro.mensagem()));
+            throw;
+        }
         opcoes.certificado = certificado_;
     }
     const seguranca::RequisicaoHttp requisicao{
@@ -110,8 +167,10 @@ QString TDFeSSL::Enviar(const QString& conteudo, const QString& url, bool valida
     }
     httpResultCode_ = resultado.codigoHttp;
     internalErrorCode_ = resultado.erroInterno;
-    if (!resultado.erro.isEmpty())
+    if (!resultado.erro.isEmpty()) {
+        DefineCausa(resultado.causa);
         throw EFiscException(resultado.erro);
+    }
     return resultado.texto;
 }
 

@@ -1,11 +1,20 @@
 #include "engine/seguranca/TransporteHttp.h"
 
+#include "engine/seguranca/CausaFalhaHttp.h"
+
+#include <QFileInfo>
+#include <QDateTime>
+#include <QUrl>
+
 #include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
 #include <algorithm>
+#include <cstring>
+#include <map>
 #include <mutex>
+#include <tuple>
 
 namespace tarvo::seguranca {
 
@@ -106,50 +115,119 @@ bool DefineVersaoTls(CURL* curl, TSSLType tipo)
     return curl_easy_setopt(curl, CURLOPT_SSLVERSION, versao) == CURLE_OK;
 }
 
-QString DescricaoDoErro(CURLcode codigo)
-{
-    switch (codigo) {
-        case CURLE_OPERATION_TIMEDOUT:
-            return QStringLiteral("Tempo limite de conexão esgotado");
-        case CURLE_COULDNT_CONNECT:
-            return QStringLiteral("Não foi possível conectar ao servidor");
-        case CURLE_COULDNT_RESOLVE_HOST:
-            return QStringLiteral("Não foi possível resolver o nome do servidor");
-        case CURLE_COULDNT_RESOLVE_PROXY:
-            return QStringLiteral("Não foi possível resolver o nome do proxy");
-        case CURLE_PEER_FAILED_VERIFICATION:
-            return QStringLiteral("O certificado do servidor não é confiável");
-        case CURLE_SSL_CONNECT_ERROR:
-            return QStringLiteral("Falha ao estabelecer a conexão segura");
-        case CURLE_SSL_CERTPROBLEM:
-            return QStringLiteral("Falha ao usar o certificado digital na conexão");
-        case CURLE_SSL_CACERT_BADFILE:
-            return QStringLiteral("Não foi possível ler o arquivo de autoridades certificadoras");
-        case CURLE_UNSUPPORTED_PROTOCOL:
-            return QStringLiteral("Protocolo não suportado");
-        case CURLE_URL_MALFORMAT:
-            return QStringLiteral("URL inválida");
-        case CURLE_SEND_ERROR:
-        case CURLE_RECV_ERROR:
-            return QStringLiteral("A conexão com o servidor foi interrompida");
-        case CURLE_ABORTED_BY_CALLBACK:
-        case CURLE_WRITE_ERROR:
-            return QStringLiteral("Transferência interrompida");
-        case CURLE_HTTP_RETURNED_ERROR:
-            return QStringLiteral("O servidor recusou o pedido");
-        default:
-            return QStringLiteral("Falha na comunicação com o servidor");
+// The easy handles kept between exchanges, one per authorizer, client certificate, trust file
+// and TLS settings: libcurl keeps the connection, its TLS session and the authorities it read
+// in the handle, so a send after the first needs no new handshake. A handle leaves the pool
+// while in use and comes back only after an exchange that went well.
+class Conexoes {
+public:
+    struct Chave {
+        QString origem;
+        const CertificadoDigital* certificado = nullptr;
+        QString confianca;
+        long tls = 0;
+        QString proxy;
+        bool operator<(const Chave& outra) const
+        {
+            return std::tie(origem, certificado, confianca, tls, proxy) <
+                   std::tie(outra.origem, outra.certificado, outra.confianca, outra.tls, outra.proxy);
+        }
+    };
+
+    CURL* Toma(const Chave& chave)
+    {
+        const std::lock_guard trava(trava_);
+        const auto it = livres_.find(chave);
+        if (it == livres_.end())
+            return curl_easy_init();
+        CURL* curl = it->second.curl;
+        livres_.erase(it);
+        curl_easy_reset(curl);
+        return curl;
     }
+
+    void Devolve(const Chave& chave, CURL* curl, std::shared_ptr<const CertificadoDigital> certificado)
+    {
+        const std::lock_guard trava(trava_);
+        if (livres_.size() >= kMaximo)
+            Descarta(livres_.begin());
+        auto [it, novo] = livres_.try_emplace(chave, Livre{curl, std::move(certificado)});
+        if (!novo)
+            curl_easy_cleanup(curl);
+    }
+
+private:
+    struct Livre {
+        CURL* curl;
+        // Held so that the address in the key names no other certificate while the entry lives.
+        std::shared_ptr<const CertificadoDigital> certificado;
+    };
+    static constexpr size_t kMaximo = 16;
+
+    void Descarta(std::map<Chave, Livre>::iterator it)
+    {
+        curl_easy_cleanup(it->second.curl);
+        livres_.erase(it);
+    }
+
+    std::mutex trava_;
+    std::map<Chave, Livre> livres_;
+};
+
+// Never destroyed: at exit OpenSSL may be gone before the handles could be cleaned up.
+Conexoes& conexoes()
+{
+    static auto* pool = new Conexoes;
+    return *pool;
 }
 
+QString Origem(const QString& url)
+{
+    const QUrl endereco(url);
+    return endereco.scheme() + QStringLiteral("://") + endereco.host() + QLatin1Char(':') +
+           QString::number(endereco.port(endereco.scheme() == QLatin1String("http") ? 80 : 443));
+}
+
+// A trust file that changed on disk is another key: the connection is made again.
+QString Confianca(const QString& arquivo)
+{
+    if (arquivo.isEmpty())
+        return {};
+    const QFileInfo info(arquivo);
+    return arquivo + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|') +
+           QString::number(info.size());
+}
+
+Conexoes::Chave ChaveDe(const RequisicaoHttp& requisicao, const OpcoesHttp& opcoes)
+{
+    return {Origem(requisicao.url), opcoes.certificado.get(), Confianca(opcoes.arquivoCA),
+            static_cast<long>(opcoes.versaoTls),
+            opcoes.proxyHost + QLatin1Char('|') + opcoes.proxyPort + QLatin1Char('|') + opcoes.proxyUser +
+                QLatin1Char('|') + opcoes.proxyPass};
+}
+
+// The body of a POST, handed to libcurl as it asks.
+struct Envio {
+    const QByteArray& corpo;
+    qsizetype enviados = 0;
+};
+
+size_t Envia(char* destino, size_t, size_t capacidade, void* dados)
+{
+    auto* envio = static_cast<Envio*>(dados);
+    const size_t n = std::min(capacidade, static_cast<size_t>(envio->corpo.size() - envio->enviados));
+    std::memcpy(destino, envio->corpo.constData() + envio->enviados, n);
+    envio->enviados += static_cast<qsizetype>(n);
+    return n;
+}
+
+// A kept connection idle for longer is not used again: servers close theirs after a while.
+constexpr long kIdadeMaximaConexaoS = 30;
+
 struct Curl {
-    CURL* curl = curl_easy_init();
+    CURL* curl;
     curl_slist* cabecalhos = nullptr;
-    ~Curl()
-    {
-        curl_slist_free_all(cabecalhos);
-        curl_easy_cleanup(curl);
-    }
+    ~Curl() { curl_slist_free_all(cabecalhos); }
     void Cabecalho(const QString& nome, const QString& valor)
     {
         cabecalhos = curl_slist_append(cabecalhos, (nome + QStringLiteral(": ") + valor).toUtf8().constData());
@@ -160,7 +238,10 @@ RespostaHttp Executa(const RequisicaoHttp& requisicao, const OpcoesHttp& opcoes,
 {
     InicializaCurl();
     RespostaHttp resposta;
-    Curl c;
+    // Downloads keep nothing: they are rare and long.
+    const bool reutiliza = recepcao == nullptr;
+    const Conexoes::Chave chave = ChaveDe(requisicao, opcoes);
+    Curl c{reutiliza ? conexoes().Toma(chave) : curl_easy_init()};
     char detalhe[CURL_ERROR_SIZE] = {};
     const QByteArray url = requisicao.url.toUtf8();
     curl_easy_setopt(c.curl, CURLOPT_URL, url.constData());
@@ -176,11 +257,16 @@ RespostaHttp Executa(const RequisicaoHttp& requisicao, const OpcoesHttp& opcoes,
     curl_easy_setopt(c.curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c.curl, CURLOPT_SSL_CTX_FUNCTION, &PreparaContextoTls);
     curl_easy_setopt(c.curl, CURLOPT_SSL_CTX_DATA, &opcoes);
+    Envio envio{requisicao.corpo};
     if (!requisicao.corpo.isEmpty()) {
+        // Read through a callback that cannot rewind: libcurl then fails instead of sending the
+        // request again by itself when a kept connection drops it (nothing is resent unasked).
         curl_easy_setopt(c.curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(c.curl, CURLOPT_POSTFIELDS, requisicao.corpo.constData());
+        curl_easy_setopt(c.curl, CURLOPT_READFUNCTION, &Envia);
+        curl_easy_setopt(c.curl, CURLOPT_READDATA, &envio);
         curl_easy_setopt(c.curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requisicao.corpo.size()));
     }
+    curl_easy_setopt(c.curl, CURLOPT_MAXAGE_CONN, kIdadeMaximaConexaoS);
     c.Cabecalho(QStringLiteral("Content-Type"), requisicao.tipoMime);
     if (!requisicao.soapAction.isEmpty())
         c.Cabecalho(QStringLiteral("SOAPAction"), requisicao.soapAction);
@@ -199,22 +285,30 @@ RespostaHttp Executa(const RequisicaoHttp& requisicao, const OpcoesHttp& opcoes,
     }
     if (recepcao)
         PreparaRecepcao(c.curl, *recepcao, opcoes.timeOutMs);
+    CURLcode codigo = CURLE_OK;
     if (!DefineVersaoTls(c.curl, opcoes.versaoTls)) {
         resposta.erroInterno = CURLE_SSL_CONNECT_ERROR;
         resposta.descricao = QStringLiteral("Versão de SSL/TLS não suportada");
-        return resposta;
+        codigo = CURLE_SSL_CONNECT_ERROR;
+    } else {
+        codigo = curl_easy_perform(c.curl);
+        long codigoHttp = 0;
+        curl_easy_getinfo(c.curl, CURLINFO_RESPONSE_CODE, &codigoHttp);
+        resposta.codigoHttp = static_cast<int>(codigoHttp);
+        if (codigo != CURLE_OK) {
+            long erroSistema = 0;
+            curl_easy_getinfo(c.curl, CURLINFO_OS_ERRNO, &erroSistema);
+            resposta.erroInterno = codigo == CURLE_OPERATION_TIMEDOUT ? kErroInternoTimeOut : static_cast<int>(codigo);
+            resposta.descricao = CausaDaFalha({static_cast<int>(codigo), static_cast<int>(erroSistema),
+                                               QString::fromLocal8Bit(detalhe).trimmed(), requisicao.url,
+                                               opcoes.timeOutMs, opcoes.certificado != nullptr});
+        }
     }
-
-    const CURLcode codigo = curl_easy_perform(c.curl);
-    long codigoHttp = 0;
-    curl_easy_getinfo(c.curl, CURLINFO_RESPONSE_CODE, &codigoHttp);
-    resposta.codigoHttp = static_cast<int>(codigoHttp);
-    if (codigo != CURLE_OK) {
-        resposta.erroInterno = codigo == CURLE_OPERATION_TIMEDOUT ? kErroInternoTimeOut : static_cast<int>(codigo);
-        resposta.descricao = DescricaoDoErro(codigo);
-        if (detalhe[0])
-            resposta.descricao += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(detalhe).trimmed());
-    }
+    // After an error, or an answer that is not a success, the next exchange starts afresh.
+    if (reutiliza && codigo == CURLE_OK && resposta.codigoHttp >= 200 && resposta.codigoHttp < 300)
+        conexoes().Devolve(chave, c.curl, opcoes.certificado);
+    else
+        curl_easy_cleanup(c.curl);
     return resposta;
 }
 

@@ -199,10 +199,8 @@ void TDFeWebService::EnviarDados()
     if ((!certificados.NumeroSerie().isEmpty() || !certificados.DadosPFX().isEmpty() ||
          !certificados.ArquivoPFX().isEmpty()) &&
         certificados.VerificarValidade) {
-        const QDateTime vencimento = ssl.GetCertDataVenc();
-        if (vencimento.isValid() && vencimento < QDateTime::currentDateTime())
-            Lancar(QStringLiteral("Data de Validade do Certificado já expirou: ") +
-                   vencimento.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")));
+        if (const QString expirado = ssl.CertificadoExpiradoEm(); !expirado.isEmpty())
+            Lancar(QStringLiteral("Data de Validade do Certificado já expirou: ") + expirado);
     }
     const TWebServicesConf& conf = componente_.ConfWebServices;
     ssl.TimeOut = conf.TimeOut;

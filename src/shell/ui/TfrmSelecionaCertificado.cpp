@@ -1,6 +1,7 @@
 #include "shell/ui/TfrmSelecionaCertificado.h"
 
 #include "engine/comum/ErroFiscal.h"
+#include "engine/seguranca/CadeiaConfianca.h"
 #include "engine/seguranca/RepositorioCertificados.h"
 #include "engine/seguranca/SelecaoCertificados.h"
 #include "shell/Interacao.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -65,9 +67,16 @@ TfrmSelecionaCertificado::TfrmSelecionaCertificado(seguranca::RepositorioCertifi
     btnSelecionar->setAutoDefault(false);
     btnCancelar->setAutoDefault(false);
     btnImportar->setAutoDefault(false);
+    btnImportarCadeia = new QPushButton(QStringLiteral("Importar cadeia"), this);
+    btnImportarCadeia->setObjectName(QStringLiteral("btnImportarCadeia"));
+    btnImportarCadeia->setToolTip(
+        QStringLiteral("Instala a cadeia de certificados das autoridades fiscais (ICP-Brasil): arquivos .cer, .crt, "
+                       ".p7b ou .zip como a autoridade publica"));
+    btnImportarCadeia->setAutoDefault(false);
 
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(btnImportar);
+    botoes->addWidget(btnImportarCadeia);
     botoes->addStretch();
     botoes->addWidget(btnSelecionar);
     botoes->addWidget(btnCancelar);
@@ -83,6 +92,7 @@ TfrmSelecionaCertificado::TfrmSelecionaCertificado(seguranca::RepositorioCertifi
     connect(btnSelecionar, &QPushButton::clicked, this, &TfrmSelecionaCertificado::selecionar);
     connect(btnCancelar, &QPushButton::clicked, this, &TfrmSelecionaCertificado::cancelar);
     connect(btnImportar, &QPushButton::clicked, this, &TfrmSelecionaCertificado::importar);
+    connect(btnImportarCadeia, &QPushButton::clicked, this, &TfrmSelecionaCertificado::importarCadeia);
     connect(gradeCertificados, &QTableWidget::cellDoubleClicked, this, &TfrmSelecionaCertificado::selecionar);
     connect(copiar, &QAction::triggered, this, &TfrmSelecionaCertificado::copiaNumeroSerial);
 }
@@ -175,6 +185,23 @@ void TfrmSelecionaCertificado::importar()
         return;
     }
     Carrega();
+}
+
+void TfrmSelecionaCertificado::importarCadeia()
+{
+    const QString destino = m_arquivoCadeia.isEmpty() ? seguranca::CadeiaInstalacao() : m_arquivoCadeia;
+    const QString arquivo = m_interacao.EscolheArquivo(
+        QStringLiteral("Importar cadeia de certificados"),
+        QStringLiteral("Cadeia de certificados (*.cer *.crt *.pem *.der *.p7b *.p7c *.zip)"));
+    if (arquivo.isEmpty() || destino.isEmpty())
+        return;
+    try {
+        const seguranca::ResultadoImportacaoCadeia resultado = seguranca::ImportaCadeia(arquivo, destino);
+        m_interacao.ExibeMensagem(seguranca::DescreveImportacao(resultado), kTitulo, QStringLiteral("INFO"),
+                                  QDir::toNativeSeparators(destino));
+    } catch (const EFiscException& e) {
+        m_interacao.ExibeMensagem(e.mensagem(), kTitulo, QStringLiteral("ERRO"));
+    }
 }
 
 }  // namespace tarvo::ui

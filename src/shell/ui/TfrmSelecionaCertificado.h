@@ -18,7 +18,8 @@ namespace tarvo::ui {
 // Lists the certificates of the personal store (holder, serial, expiry, status), filters
 // them by holder and returns the serial of the chosen one in NroCertificado (empty when the
 // window is closed without choosing). A certificate file can be imported into the store
-// from here, with its password.
+// from here, with its password, and the authorities' chain (ICP-Brasil) that the connection to
+// the tax authorities trusts can be installed into the installation's bundle.
 class TfrmSelecionaCertificado : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ public:
                              QWidget* parent = nullptr);
 
     const QString& NroCertificado() const { return m_nroCertificado; }
+    // The bundle "Importar cadeia" fills (the installation's one unless told otherwise).
+    void defineArquivoCadeia(const QString& arquivo) { m_arquivoCadeia = arquivo; }
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -37,17 +40,20 @@ private:
     void selecionar();
     void cancelar();
     void importar();
+    void importarCadeia();
     void copiaNumeroSerial();
     QString serialAtual() const;
 
     seguranca::RepositorioCertificados& m_repositorio;
     Interacao& m_interacao;
     QString m_nroCertificado;
+    QString m_arquivoCadeia;
     QLineEdit* edtLocalizar;
     QTableWidget* gradeCertificados;
     QPushButton* btnSelecionar;
     QPushButton* btnCancelar;
     QPushButton* btnImportar;
+    QPushButton* btnImportarCadeia;
 };
 
 }  // namespace tarvo::ui

@@ -94,6 +94,17 @@ TEST_F(JanelaMenu, InicioMostraEmpresaUsuarioEAtalhos)
     EXPECT_TRUE(operador.mensagens.isEmpty()) << mensagens().join(u'|').toStdString();
 }
 
+TEST_F(JanelaMenu, PainelDoServicoMostraOUltimoStatus)
+{
+    const QString texto = QStringLiteral("SEFAZ SP: indisponível (108 às 10:00) – contingência: SVC-RS");
+    menu->mostraStatusServico(QStringLiteral("SEFAZ SP: consultando..."), {});
+    menu->mostraStatusServico(texto, QStringLiteral("Serviço Paralisado Momentaneamente"));
+    const QList<QLabel*> paineis = menu->findChildren<QLabel*>(QStringLiteral("painelStatusServico"));
+    ASSERT_EQ(paineis.size(), 1);
+    EXPECT_EQ(paineis[0]->text(), texto);
+    EXPECT_EQ(paineis[0]->toolTip(), QStringLiteral("Serviço Paralisado Momentaneamente"));
+}
+
 TEST_F(JanelaMenu, ModulosSeguemOsNumerosDaEmpresa)
 {
     struct Caso {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -100,6 +101,30 @@ TEST_F(TfrmSelecionaCertificadoTest, CancelarDevolveVazio)
     janela.findChild<QPushButton*>(QStringLiteral("btnCancelar"))->click();
     EXPECT_TRUE(janela.NroCertificado().isEmpty());
     EXPECT_EQ(janela.result(), QDialog::Rejected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TfrmSelecionaCertificadoTest, ImportarCadeiaInstalaSoAutoridades)
+{
+    ui::TfrmSelecionaCertificado janela(repositorio, operador);
+    const QString cadeia = pasta.filePath(QStringLiteral("Certificados/cadeia-sefaz.pem"));
+    janela.defineArquivoCadeia(cadeia);
+    auto* botao = janela.findChild<QPushButton*>(QStringLiteral("btnImportarCadeia"));
+    ASSERT_NE(botao, nullptr);
+
+    operador.arquivos << teste::pastaPki() + QStringLiteral("/servidor.pem");
+    botao->click();
+    EXPECT_EQ(operador.mensagens.last().tipo, QStringLiteral("ERRO"));
+    EXPECT_FALSE(QFileInfo::exists(cadeia));
+
+    operador.arquivos << teste::pastaPki() + QStringLiteral("/ca.pem");
+    botao->click();
+    EXPECT_EQ(operador.mensagens.last().mensagem, QStringLiteral("1 certificado adicionado."));
+    EXPECT_EQ(operador.mensagens.last().detalhe, cadeia);
+    EXPECT_TRUE(QFileInfo::exists(cadeia));
 }
 
 }  // namespace

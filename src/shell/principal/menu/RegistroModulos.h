@@ -38,6 +38,8 @@ public:
     virtual void aoCarregarEmpresa(std::function<void()> acao) = 0;
     // The backup of the exit dialog's first answer; false keeps the program open.
     virtual void defineBackupAoSair(std::function<bool()> backup) = 0;
+    // The status bar's panel of the tax authority's service: its text and tool tip.
+    virtual void mostraStatusServico(const QString& texto, const QString& dica) = 0;
 
     // Opens a window as a new tab, or brings forward the open one of the same class.
     template <typename Janela, typename Cria>

@@ -188,6 +188,18 @@ void TfrmMenu::criaBarras()
     }
 }
 
+void TfrmMenu::mostraStatusServico(const QString& texto, const QString& dica)
+{
+    auto* painel = statusBar()->findChild<QLabel*>(QStringLiteral("painelStatusServico"));
+    if (!painel) {
+        painel = new QLabel(statusBar());
+        painel->setObjectName(QStringLiteral("painelStatusServico"));
+        statusBar()->addPermanentWidget(painel);
+    }
+    painel->setText(texto);
+    painel->setToolTip(dica);
+}
+
 void TfrmMenu::criaBarraStatus()
 {
     QStatusBar* barra = statusBar();

@@ -62,6 +62,7 @@ public:
     void habilitaPor(const QString& comando, bool ModulosHabilitados::*modulo) override;
     void aoCarregarEmpresa(std::function<void()> acao) override;
     void defineBackupAoSair(std::function<bool()> backup) override;
+    void mostraStatusServico(const QString& texto, const QString& dica) override;
 
     // Enables the issuing commands and tiles by the company's parameters.
     void AtualizaModulos();
