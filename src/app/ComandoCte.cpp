@@ -10,6 +10,7 @@
 #include "engine/impressao/TFiscCTeDACTEClass.h"
 #include "engine/seguranca/CadeiaConfianca.h"
 #include "engine/webservices/ServicosCTe.h"
+#include "integracao/contabil/IntegracaoContabil.h"
 #include "shell/Contexto.h"
 #include "engine/impressao/Visualizador.h"
 #include "shell/DM.h"
@@ -45,6 +46,21 @@ QStringList linhasDe(const QString& texto)
             linhas << linha.trimmed();
     return linhas;
 }
+
+// The command line hands an authorized document to the accounting server as the windows do;
+// it sends no e-mail and writes no EDI file.
+class IntegracoesComando : public cte::IntegracoesCteAusentes {
+public:
+    IntegracoesComando(TDM& dm, Interacao& interacao) : m_dm(dm), m_interacao(interacao) {}
+    void EntregaContabilidade(dfe::FamiliaDocumento familia, const dfe::DocumentoContabil& documento) override
+    {
+        contabil::EntregaContabilidade(m_dm, m_interacao, familia, documento);
+    }
+
+private:
+    TDM& m_dm;
+    Interacao& m_interacao;
+};
 
 // The operator of the command line: every message on one line with its kind, its detail one
 // field per line, questions answered as asked.
@@ -289,7 +305,7 @@ int executaComandoCte(int argc, char* argv[])
         return retorno::kNaoIniciado;
     }
     cte::ComponentesCTe::de(dm).dacte().setVisualizador(std::make_shared<SemVisualizacao>());
-    cte::IntegracoesCteAusentes integracoes;
+    IntegracoesComando integracoes(dm, operador);
     const cte::RecursosCte recursos{dm, cte::motorDoDM(dm), operador, operador, integracoes};
     const TDFeSSL& ssl = recursos.motor.fisc.SSL;
     const EstadoCte antes = precisaCte ? leEstado(dm, codCte) : EstadoCte{};

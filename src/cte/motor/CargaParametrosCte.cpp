@@ -101,9 +101,6 @@ void ComponentesCTe::aplica(const ParametrosLidos& lidos, bool CTEOS)
 
     conf.Arquivos.PathCTe = ctx.vPastaCTeAutorizadas;
     conf.Arquivos.PathSalvar = ctx.vPastaCTeAutorizadas;
-    // Only an authorized CT-e is written among the authorized ones; the sending keeps the signed
-    // one among the pending ones.
-    conf.Arquivos.SalvarApenasCTeProcessados = true;
     conf.Arquivos.PathEvento = ctx.vPastaCTeEventos;
     conf.Arquivos.PathInu = ctx.vPastaCTeInutilizadas;
 

@@ -19,6 +19,8 @@ ComponentesCTe::ComponentesCTe(TDM& dm)
     TConfiguracoesCTe& conf = m_fisc->Configuracoes;
     conf.Geral.setSSLLib(TSSLLib::libWinCrypt);
     conf.Geral.Salvar = false;
+    // Only an authorized CT-e is written among the authorized ones; the sending keeps the signed
+    // one among the pending ones.
     conf.Arquivos.SalvarApenasCTeProcessados = true;
     conf.Arquivos.SepararPorAno = true;
     m_dacte->FiscCTe = m_fisc.get();

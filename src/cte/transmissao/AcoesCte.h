@@ -26,10 +26,14 @@ public:
     // to the payer of the first; `cod` is the current row.
     void Email(int cod, const QList<int>& selecionados);
 
-    // The connection-settings advice shown when the authority did not answer.
+    // The connection-settings advice shown on Windows when the authority did not answer.
     static const QString kAvisoConexao;
 
 private:
+    // What the operator is told when the authority did not answer: on Windows the advice about
+    // its internet options; elsewhere, where that panel does not exist, the cause of the failure.
+    QString avisoConexao() const;
+
     // The checks of the document actions, then the authorized XML loaded into the engine (the
     // DACTE marked cancelled for a cancelled CT-e). False after the refusal's message.
     bool carregaAutorizado(const QVariantMap& linha);

@@ -194,7 +194,7 @@ void AcoesCte::ConsultarCte(int cod)
             cte::AtualizaStatusCte(m_r.dm, cod, QStringLiteral("ENVIO_STATUS_CANCELADO"), QStringLiteral("Sem Status"));
     }
     if (cStat == 0)
-        interacao.ExibeMensagem(kAvisoConexao, kEmissor, QStringLiteral("INFO2"),
+        interacao.ExibeMensagem(avisoConexao(), kEmissor, QStringLiteral("INFO2"),
                                 QStringLiteral("0: ") + (consulta.XMotivo.isEmpty() ? erro : consulta.XMotivo));
     else
         interacao.ExibeMensagem(QStringLiteral("%1: %2").arg(cStat).arg(consulta.XMotivo), kEmissor,
@@ -241,6 +241,16 @@ void AcoesCte::DownloadXml(int cod)
                             QStringLiteral("INFO"));
 }
 
+QString AcoesCte::avisoConexao() const
+{
+#ifdef Q_OS_WIN
+    return kAvisoConexao;
+#else
+    const QString causa = m_r.motor.fisc.SSL.CausaUltimaFalha();
+    return causa.isEmpty() ? QStringLiteral("A SEFAZ não respondeu.") : causa;
+#endif
+}
+
 void AcoesCte::ConsultaWS()
 {
     m_r.motor.carregaParametros();
@@ -272,7 +282,7 @@ void AcoesCte::ConsultaWS()
         m_r.interacao.ExibeMensagem(QStringLiteral("Operação Concluida :\r") + status.xMotivo, titulo,
                                     QStringLiteral("INFO2"), detalhe);
     else
-        m_r.interacao.ExibeMensagem(kAvisoConexao, titulo, QStringLiteral("INFO2"), detalhe);
+        m_r.interacao.ExibeMensagem(avisoConexao(), titulo, QStringLiteral("INFO2"), detalhe);
 }
 
 }  // namespace tarvo::cte

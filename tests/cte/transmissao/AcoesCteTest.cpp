@@ -90,7 +90,9 @@ TEST_F(AcoesCteTest, ConsultaSemRespostaMostraOAvisoDeConexao)
     ambiente.operador.mensagens.clear();
     acoes.ConsultarCte(cod);
     ASSERT_EQ(ambiente.operador.mensagens.size(), 1);
-    EXPECT_EQ(ambiente.operador.mensagens[0].mensagem, cte::AcoesCte::kAvisoConexao);
+    // Not the Windows panel's advice: the cause of the failure.
+    EXPECT_TRUE(ambiente.operador.mensagens[0].mensagem.contains(QStringLiteral("500")))
+        << ambiente.operador.mensagens[0].mensagem.toStdString();
     EXPECT_EQ(ambiente.operador.mensagens[0].tipo, QStringLiteral("INFO2"));
     EXPECT_TRUE(ambiente.operador.mensagens[0].detalhe.startsWith(QStringLiteral("0: ")));
     EXPECT_EQ(coluna(cod, "ENVIO_STATUS_RECEBIDO"), QStringLiteral("S"));
@@ -221,7 +223,8 @@ TEST_F(AcoesCteTest, ConsultaWSMostraOStatusDoServicoOuOAvisoDeConexao)
              QStringLiteral(R"({"servico": "CTeStatusServicoV4", "http500": true})"));
     acoes.ConsultaWS();
     ASSERT_EQ(ambiente.operador.mensagens.size(), 1);
-    EXPECT_EQ(ambiente.operador.mensagens[0].mensagem, cte::AcoesCte::kAvisoConexao);
+    EXPECT_TRUE(ambiente.operador.mensagens[0].mensagem.contains(QStringLiteral("500")))
+        << ambiente.operador.mensagens[0].mensagem.toStdString();
     EXPECT_TRUE(ambiente.operador.mensagens[0].detalhe.contains(QStringLiteral("\rcStat: 0\r")));
 
     ambiente.operador.mensagens.clear();
