@@ -83,10 +83,7 @@ void ComandoPreparado::descreveEntrada()
         isc_dsql_describe_bind(status, &m_stmt, SQL_DIALECT_V6, m_entrada.sqlda);
         verificaStatus(status, QStringLiteral("Erro ao preparar parâmetros"));
     }
-    // Each run rewrites the input types with the values' own; the declared ones are kept.
-    m_tiposEntrada.clear();
-    for (int i = 0; i < m_entrada.usados(); ++i)
-        m_tiposEntrada.push_back(static_cast<short>(m_entrada.var(i).sqltype & ~1));
+    m_entradaDescrita.assign(m_entrada.sqlda->sqlvar, m_entrada.sqlda->sqlvar + m_entrada.usados());
 }
 
 void ComandoPreparado::preparaBuffers()

@@ -43,7 +43,9 @@ public:
     Descritor& entrada() { return m_entrada; }
     const Descritor& saida() const { return m_saida; }
     Descritor& saida() { return m_saida; }
-    short tipoOriginalEntrada(int i) const { return m_tiposEntrada[size_t(i)]; }
+    // The input column as the database described it: each run rewrites the type, length,
+    // scale and character set of its values into the descriptor.
+    const XSQLVAR& entradaDescrita(int i) const { return m_entradaDescrita[size_t(i)]; }
     bool nulo(int coluna) const { return m_nulos[size_t(coluna)] < 0; }
 
     void fechaCursor();
@@ -63,7 +65,7 @@ private:
     int m_tipo = 0;
     Descritor m_entrada;
     Descritor m_saida;
-    std::vector<short> m_tiposEntrada;
+    std::vector<XSQLVAR> m_entradaDescrita;
     std::vector<QByteArray> m_buffers;
     std::vector<short> m_nulos;
 };

@@ -154,8 +154,9 @@ struct Consulta::Privado {
         nulosParametros.assign(size_t(n), 0);
         for (int i = 0; i < n; ++i) {
             XSQLVAR& v = entrada.var(i);
+            v = comando->entradaDescrita(i);
             const QVariant& valor = valoresParametros[size_t(i)];
-            const short tipoOriginal = comando->tipoOriginalEntrada(i);
+            const short tipoOriginal = static_cast<short>(v.sqltype & ~1);
             v.sqlind = &nulosParametros[size_t(i)];
             if (valor.isNull() || !valor.isValid()) {
                 nulosParametros[size_t(i)] = -1;

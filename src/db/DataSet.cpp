@@ -5,6 +5,8 @@
 #include "db/ErroBanco.h"
 #include "db/Transacao.h"
 
+#include <QSignalBlocker>
+
 namespace tarvo::db {
 
 namespace {
@@ -127,20 +129,26 @@ void DataSet::atualiza()
     if (m_atual >= 0)
         for (const QString& chave : m_chaves)
             chaveAtual[chave] = valor(chave);
-    abre();
-    if (chaveAtual.isEmpty())
-        return;
-    for (int i = 0; i < quantidade(); ++i) {
-        bool igual = true;
-        for (auto it = chaveAtual.begin(); it != chaveAtual.end() && igual; ++it)
-            igual = valorNaLinha(i, it.key()) == it.value();
-        if (igual) {
-            irPara(i);
-            return;
+    {
+        // Whoever follows the cursor hears of the row it is put back on, not of the first row
+        // passed on the way (a window would show another record for a moment and reset what
+        // it keeps for the current one).
+        const QSignalBlocker silencio(this);
+        abre();
+        for (int i = 0; !chaveAtual.isEmpty() && i < quantidade(); ++i) {
+            bool igual = true;
+            for (auto it = chaveAtual.begin(); it != chaveAtual.end() && igual; ++it)
+                igual = valorNaLinha(i, it.key()) == it.value();
+            if (igual) {
+                irPara(i);
+                break;
+            }
+            if (i + 1 == quantidade())
+                buscaMais();
         }
-        if (i + 1 == quantidade())
-            buscaMais();
     }
+    emit estadoMudou(estado());
+    emit registroMudou();
 }
 
 void DataSet::primeiro()

@@ -90,9 +90,10 @@ TEST_F(DataSetTest, IncluiAlteraEExcluiComGanchosEEstados)
     EXPECT_EQ(leNome(2, 1).toString(), QStringLiteral("OUTRA EMPRESA")) << "a chave inteira limita a exclusão";
     EXPECT_EQ(dados.quantidade(), 1);
 
-    const std::vector<Estado> esperado{Estado::Navegando, Estado::Inserindo, Estado::Navegando, Estado::Fechado,
-                                       Estado::Navegando, Estado::Editando,  Estado::Navegando, Estado::Editando,
-                                       Estado::Navegando, Estado::Inserindo, Estado::Navegando};
+    // The re-read tells its state once, on the row it returns to, without the closing on the way.
+    const std::vector<Estado> esperado{Estado::Navegando, Estado::Inserindo, Estado::Navegando, Estado::Navegando,
+                                       Estado::Editando,  Estado::Navegando, Estado::Editando,  Estado::Navegando,
+                                       Estado::Inserindo, Estado::Navegando};
     EXPECT_EQ(estados, esperado);
 }
 

@@ -4,6 +4,7 @@
 #include "rotas/ui/TfrmConsultasRota.h"
 #include "shell/DM.h"
 #include "shell/Interacao.h"
+#include "shell/ui/NavegacaoTeclado.h"
 #include "shell/ui/TextoErro.h"
 
 #include <QCheckBox>
@@ -46,6 +47,7 @@ TfrmCriaRota::TfrmCriaRota(TDM& dm, std::unique_ptr<rotas::ServicoDirecoes> dire
     layout->addWidget(m_painelPonto);
     resize(1100, 650);
     mostra();
+    instalaNavegacaoTeclado(this);
 }
 
 TfrmCriaRota::~TfrmCriaRota() = default;

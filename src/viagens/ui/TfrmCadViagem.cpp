@@ -9,10 +9,10 @@
 #include "shell/Acesso.h"
 #include "shell/DM.h"
 #include "shell/Interacao.h"
+#include "shell/ui/NavegacaoTeclado.h"
 #include "shell/ui/TFrameViews.h"
 #include "shell/ui/VinculoCampos.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -44,11 +44,7 @@ QLineEdit* caixaDigitos(const char* nome, QWidget* pai)
 // A code box with its "Consultar" button (F2 in the box presses it) and the name shown beside it.
 QHBoxLayout* linhaCodigo(QLineEdit* caixa, QPushButton* consulta, QLabel* nome)
 {
-    auto* f2 = new QAction(caixa);
-    f2->setShortcut(Qt::Key_F2);
-    f2->setShortcutContext(Qt::WidgetShortcut);
-    caixa->addAction(f2);
-    QObject::connect(f2, &QAction::triggered, consulta, &QPushButton::click);
+    ligaConsultaF2(caixa, consulta);
     auto* linha = new QHBoxLayout;
     linha->addWidget(caixa);
     linha->addWidget(consulta);
@@ -373,6 +369,10 @@ void TfrmCadViagem::InsereProduto(int codigo)
 void TfrmCadViagem::mostraViagem()
 {
     db::DataSet& viagens = m_cadastro.viagens();
+    // Closed only while the list is read again (after a save): the trip shown stays, with the
+    // entry being typed.
+    if (!viagens.aberto())
+        return;
     const bool temLinha = viagens.aberto() && (viagens.editando() || !viagens.vazio());
     const QVariant motorista = temLinha ? viagens.valor(QStringLiteral("COD_FUN")) : QVariant();
     const QVariant veiculo = temLinha ? viagens.valor(QStringLiteral("COD_VEICULO")) : QVariant();

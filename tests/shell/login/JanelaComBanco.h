@@ -3,9 +3,11 @@
 #include "shell/ShellComBanco.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 #include <QWidget>
 
@@ -54,7 +56,14 @@ protected:
         Q_EMIT combo->activated(indice);
     }
 
-    void clica(const char* nome) { QTest::mouseClick(filho<QAbstractButton>(nome), Qt::LeftButton); }
+    // A check box stretched by its layout takes clicks on its box and text only: it is clicked
+    // on its box, as the operator does.
+    void clica(const char* nome)
+    {
+        auto* botao = filho<QAbstractButton>(nome);
+        const bool marcavel = qobject_cast<QCheckBox*>(botao) || qobject_cast<QRadioButton*>(botao);
+        QTest::mouseClick(botao, Qt::LeftButton, {}, marcavel ? QPoint(8, botao->height() / 2) : QPoint());
+    }
 
     QPointer<Janela> janela;
 };

@@ -4,6 +4,7 @@
 #include "shell/DM.h"
 #include "shell/principal/menu/RegistroModulos.h"
 #include "shell/ui/GradeConsulta.h"
+#include "shell/ui/NavegacaoTeclado.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -142,6 +143,7 @@ TFrmGerOnvio::TFrmGerOnvio(TDM& dm, QWidget* pai, Interacao* interacao)
     connect(btnEnviarTodos, &QPushButton::clicked, this, [this] { executa([this] { m_gerencia.EnviarTodos(); }); });
 
     leConfiguracao();
+    ui::instalaNavegacaoTeclado(this);
 }
 
 void TFrmGerOnvio::leConfiguracao()

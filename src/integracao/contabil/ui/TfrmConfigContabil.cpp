@@ -1,5 +1,7 @@
 #include "integracao/contabil/ui/TfrmConfigContabil.h"
 
+#include "shell/ui/NavegacaoTeclado.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -43,6 +45,7 @@ TfrmConfigContabil::TfrmConfigContabil(const ConfiguracaoContabil& atual, const 
     resize(520, sizeHint().height());
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    ui::instalaNavegacaoTeclado(this);
 }
 
 ConfiguracaoContabil TfrmConfigContabil::configuracao() const
