@@ -4,6 +4,7 @@
 #include "engine/comum/UnidadesFederacao.h"
 #include "engine/cte/ChaveCTe.h"
 #include "engine/cte/VisitaCTe.h"
+#include "engine/xml/TagAssinatura.h"
 
 #include <QCryptographicHash>
 #include <QTimeZone>
@@ -126,38 +127,6 @@ QString versaoTexto(double versao)
     return QString::number(versao, 'f', 2);
 }
 
-bool assinaturaPreenchida(const TSignature& s)
-{
-    return !s.DigestValue.isEmpty() && !s.SignatureValue.isEmpty() && !s.X509Certificate.isEmpty();
-}
-
-bool assinaturaVazia(const TSignature& s)
-{
-    return s.DigestValue.isEmpty() && s.SignatureValue.isEmpty() && s.X509Certificate.isEmpty();
-}
-
-void gerarAssinatura(xml::GeradorXml& g, const TSignature& s, const QString& chave)
-{
-    const QString dsig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
-    const QString c14n = QStringLiteral("http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
-    g.Abre(QStringLiteral("Signature"), QStringLiteral(" xmlns=\"") + dsig + u'"');
-    g.Abre(QStringLiteral("SignedInfo"));
-    g.Bruto(QStringLiteral("<CanonicalizationMethod Algorithm=\"") + c14n + QStringLiteral("\"/>"));
-    g.Bruto(QStringLiteral("<SignatureMethod Algorithm=\"") + dsig + QStringLiteral("rsa-sha1\"/>"));
-    g.Abre(QStringLiteral("Reference"), QStringLiteral(" URI=\"#CTe") + chave + u'"');
-    g.Bruto(QStringLiteral("<Transforms><Transform Algorithm=\"") + dsig +
-            QStringLiteral("enveloped-signature\"/><Transform Algorithm=\"") + c14n +
-            QStringLiteral("\"/></Transforms>"));
-    g.Bruto(QStringLiteral("<DigestMethod Algorithm=\"") + dsig + QStringLiteral("sha1\"/>"));
-    g.Bruto(QStringLiteral("<DigestValue>") + xml::Escapa(s.DigestValue) + QStringLiteral("</DigestValue>"));
-    g.Fecha(QStringLiteral("Reference"));
-    g.Fecha(QStringLiteral("SignedInfo"));
-    g.Bruto(QStringLiteral("<SignatureValue>") + xml::Escapa(s.SignatureValue) + QStringLiteral("</SignatureValue>"));
-    g.Bruto(QStringLiteral("<KeyInfo><X509Data><X509Certificate>") + xml::Escapa(s.X509Certificate) +
-            QStringLiteral("</X509Certificate></X509Data></KeyInfo>"));
-    g.Fecha(QStringLiteral("Signature"));
-}
-
 void gerarProtocolo(xml::GeradorXml& g, TCTe& cte, const TTimeZoneConf& fuso, const QString& versao)
 {
     TProcCTe& p = cte.procCTe;
@@ -185,6 +154,16 @@ void gerarProtocolo(xml::GeradorXml& g, TCTe& cte, const TTimeZoneConf& fuso, co
             QStringLiteral("Motivo"));
     g.Fecha(QStringLiteral("infProt"));
     g.Fecha(QStringLiteral("protCTe"));
+}
+
+void escreveInfCTeSupl(xml::GeradorXml& g, const TCTe& cte)
+{
+    if (cte.infCTeSupl.qrCodCTe.isEmpty())
+        return;
+    g.Abre(QStringLiteral("infCTeSupl"));
+    g.GerarCData(QStringLiteral("#400"), QStringLiteral("qrCodCTe"), 50, 1000, 1, cte.infCTeSupl.qrCodCTe,
+                 QStringLiteral("Texto com o QR-Code impresso no DACTE"));
+    g.Fecha(QStringLiteral("infCTeSupl"));
 }
 
 }  // namespace
@@ -274,20 +253,10 @@ QString GerarXmlCTe(TCTe& cte, const OpcoesEscritaCTe& opcoes, QStringList& aler
     visita::InfCte(visitante, cte);
     g.Fecha(QStringLiteral("infCte"));
 
-    if (!cte.infCTeSupl.qrCodCTe.isEmpty()) {
-        g.Abre(QStringLiteral("infCTeSupl"));
-        g.GerarCData(QStringLiteral("#400"), QStringLiteral("qrCodCTe"), 50, 1000, 1, cte.infCTeSupl.qrCodCTe,
-                     QStringLiteral("Texto com o QR-Code impresso no DACTE"));
-        g.Fecha(QStringLiteral("infCTeSupl"));
-    }
+    escreveInfCTeSupl(g, cte);
 
-    const TSignature& s = cte.signature;
-    const bool assinar =
-        opcoes.GerarTagAssinatura == TFiscTagAssinatura::taSempre ||
-        (opcoes.GerarTagAssinatura == TFiscTagAssinatura::taSomenteSeAssinada && assinaturaPreenchida(s)) ||
-        (opcoes.GerarTagAssinatura == TFiscTagAssinatura::taSomenteParaNaoAssinada && assinaturaVazia(s));
-    if (assinar)
-        gerarAssinatura(g, s, chave);
+    if (xml::IncluiTagAssinatura(opcoes.GerarTagAssinatura, cte.signature))
+        xml::GeraTagAssinatura(g, cte.signature, QStringLiteral("#CTe") + chave);
     g.Fecha(elemento);
     if (processado) {
         gerarProtocolo(g, cte, opcoes.Fuso, versao);
@@ -295,6 +264,26 @@ QString GerarXmlCTe(TCTe& cte, const OpcoesEscritaCTe& opcoes, QStringList& aler
     }
     alertas = g.ListaDeAlertas();
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + g.Xml();
+}
+
+QString ComInfCTeSupl(const QString& assinado, const TCTe& cte, const OpcoesEscritaCTe& opcoes)
+{
+    const qsizetype inicio = assinado.indexOf(QStringLiteral("<infCTeSupl>"));
+    const qsizetype assinatura = assinado.lastIndexOf(QStringLiteral("<Signature"));
+    if (opcoes.Gerador.IdentarXML || assinatura < 0)
+        return {};
+    xml::GeradorXml g;
+    g.Opcoes = opcoes.Gerador;
+    escreveInfCTeSupl(g, cte);
+    QString resultado = assinado;
+    if (inicio >= 0) {
+        const QString fim = QStringLiteral("</infCTeSupl>");
+        const qsizetype termino = assinado.indexOf(fim, inicio);
+        if (termino < 0 || termino > assinatura)
+            return {};
+        return resultado.replace(inicio, termino + fim.size() - inicio, g.Xml());
+    }
+    return resultado.insert(assinatura, g.Xml());
 }
 
 }  // namespace tarvo::cte

@@ -7,24 +7,11 @@
 #include "engine/cte/LeitorCTe.h"
 #include "engine/cte/QRCodeCTe.h"
 #include "engine/cte/ValidacaoCTe.h"
-#include "engine/xml/DocumentoXml.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace tarvo::cte {
-
-namespace {
-
-const QString kDeclaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-
-QString comDeclaracao(const QString& xml)
-{
-    return xml.trimmed().startsWith(QStringLiteral("<?xml")) ? xml : kDeclaracao + xml;
-}
-
-}  // namespace
 
 Conhecimento::Conhecimento(TFiscCTe& fisc) : fisc_(fisc)
 {
@@ -39,21 +26,11 @@ Conhecimento::Conhecimento(TFiscCTe& fisc) : fisc_(fisc)
     CTe.ide.verProc = QStringLiteral("Tarvo");
 }
 
-void Conhecimento::setXMLOriginal(const QString& xml)
-{
-    xmlOriginal_ = comDeclaracao(xml);
-    validadoAssinado_ = false;
-    if (xmlOriginal_.contains(QStringLiteral("<signature"), Qt::CaseInsensitive))
-        xmlAssinado_ = xmlOriginal_;
-    else
-        xmlAssinado_.clear();
-}
-
 const QString& Conhecimento::XMLAssinado()
 {
-    if (xmlAssinado_.isEmpty())
+    if (!Assinado())
         Assinar();
-    return xmlAssinado_;
+    return XmlAssinadoGuardado();
 }
 
 bool Conhecimento::Cancelado() const
@@ -70,24 +47,25 @@ QString Conhecimento::NumID() const
     return id.trimmed();
 }
 
-QString Conhecimento::GerarXML()
+OpcoesEscritaCTe Conhecimento::OpcoesEscrita() const
 {
     const TConfiguracoesCTe& conf = fisc_.Configuracoes;
     OpcoesEscritaCTe opcoes;
-    opcoes.Gerador.FormatoAlerta = conf.Geral.FormatoAlerta();
-    opcoes.Gerador.RetirarAcentos = conf.Geral.RetirarAcentos;
-    opcoes.Gerador.RetirarEspacos = conf.Geral.RetirarEspacos;
-    opcoes.Gerador.IdentarXML = conf.Geral.IdentarXML;
-    opcoes.Gerador.QuebraLinha = conf.WebServices.QuebradeLinha;
+    opcoes.Gerador = docfiscal::OpcoesDoGerador(conf.Geral, conf.WebServices);
     opcoes.Fuso = conf.WebServices.TimeZoneConf;
     opcoes.RespTec = conf.RespTec;
+    return opcoes;
+}
+
+QString Conhecimento::GerarXML()
+{
     const QString idAnterior = CTe.infCTe.Id;
     QStringList alertas;
-    setXMLOriginal(GerarXmlCTe(CTe, opcoes, alertas));
+    setXMLOriginal(GerarXmlCTe(CTe, OpcoesEscrita(), alertas));
     if (!NomeArq.isEmpty() && idAnterior == CTe.infCTe.Id)
         NomeArq = QFileInfo(NomeArq).absoluteDir().filePath(CalcularNomeArquivo());
     Alertas = alertas.join(u'\n');
-    return xmlOriginal_;
+    return XMLOriginal();
 }
 
 void Conhecimento::Assinar()
@@ -97,17 +75,24 @@ void Conhecimento::Assinar()
     if (fisc_.AntesDeAssinar)
         fisc_.AntesDeAssinar(CTe);
     GerarXML();
-    const QString assinado = fisc_.Assinador(xmlOriginal_, ElementoDocumento(CTe), QStringLiteral("infCte"));
+    const QString assinado = fisc_.Assinador(XMLOriginal(), ElementoDocumento(CTe), QStringLiteral("infCte"));
     setXMLOriginal(assinado);
-    xmlAssinado_ = xmlOriginal_;
+    MarcaAssinado();
     const TProcCTe protocolo = CTe.procCTe;
     LerXmlCTe(assinado.toUtf8(), CTe);
     CTe.procCTe = protocolo;
-    // infCTeSupl lies outside the signed infCte: adding it keeps the signature valid.
+    // infCTeSupl lies outside the signed infCte: adding it to the signed text keeps the
+    // signature valid.
     const QString qrCode = fisc_.GeradorQRCode ? fisc_.GeradorQRCode(CTe) : QString();
     if (!qrCode.isEmpty()) {
         CTe.infCTeSupl.qrCodCTe = qrCode;
-        GerarXML();
+        const QString comQrCode = ComInfCTeSupl(assinado, CTe, OpcoesEscrita());
+        if (comQrCode.isEmpty()) {
+            GerarXML();
+        } else {
+            setXMLOriginal(comQrCode);
+            MarcaAssinado();
+        }
     }
     const TArquivosConfCTe& arquivos = fisc_.Configuracoes.Arquivos;
     if (arquivos.Salvar && !arquivos.SalvarApenasCTeProcessados)
@@ -116,9 +101,9 @@ void Conhecimento::Assinar()
 
 QString Conhecimento::XmlParaValidar()
 {
-    if (xmlAssinado_.isEmpty() && xmlOriginal_.isEmpty())
+    if (XmlAtual().isEmpty())
         GerarXML();
-    return xmlAssinado_.isEmpty() ? xmlOriginal_ : xmlAssinado_;
+    return XmlAtual();
 }
 
 void Conhecimento::Validar()
@@ -129,7 +114,7 @@ void Conhecimento::Validar()
     if (r.valido) {
         ErroValidacao.clear();
         ErroValidacaoCompleto.clear();
-        validadoAssinado_ = Assinado();
+        MarcaValidado();
         return;
     }
     if (r.semSchema) {
@@ -156,6 +141,17 @@ bool Conhecimento::ValidarRegrasdeNegocios()
     return false;
 }
 
+bool Conhecimento::VerificarAssinatura(QString& erro)
+{
+    erro.clear();
+    const QString xml = Assinado() ? XMLAssinado() : XMLOriginal();
+    QString motivo;
+    if (fisc_.VerificadorAssinatura && fisc_.VerificadorAssinatura(xml, ElementoDocumento(CTe), motivo))
+        return true;
+    erro = ErroValidacao = motivo.isEmpty() ? QStringLiteral("Nenhum verificador de assinatura configurado") : motivo;
+    return false;
+}
+
 QString Conhecimento::CalcularNomeArquivo() const
 {
     const QString id = NumID();
@@ -166,7 +162,7 @@ QString Conhecimento::CalcularNomeArquivo() const
 
 bool Conhecimento::GravarXML(const QString& nomeArquivo, const QString& pasta)
 {
-    if (xmlOriginal_.isEmpty())
+    if (XMLOriginal().isEmpty())
         GerarXML();
     QString nome = nomeArquivo.isEmpty() ? CalcularNomeArquivo() : nomeArquivo;
     if (!nome.contains(u'/') && !nome.contains(u'\\')) {
@@ -181,7 +177,7 @@ bool Conhecimento::GravarXML(const QString& nomeArquivo, const QString& pasta)
         nome = QDir(destino).filePath(nome);
     }
     NomeArq = nome;
-    return fisc_.Gravar(nome, xmlAssinado_.isEmpty() ? xmlOriginal_ : xmlAssinado_);
+    return fisc_.Gravar(nome, XmlAtual());
 }
 
 void Conhecimento::LerXML(const QString& xml)
@@ -190,125 +186,12 @@ void Conhecimento::LerXML(const QString& xml)
     setXMLOriginal(xml);
 }
 
-TConhecimentos::TConhecimentos(TFiscCTe* owner) : fisc_(owner)
+TConhecimentos::TConhecimentos(TFiscCTe& dono)
+    : ColecaoDocumentos(dono, QStringLiteral("Nenhum CTe carregado"), SeparaDocumentos)
 {
-    if (!owner)
-        throw EFiscCTeException(QStringLiteral("AOwner deve ser do tipo TFiscCTe"));
 }
 
-Conhecimento& TConhecimentos::Add()
-{
-    itens_.push_back(std::make_unique<Conhecimento>(*fisc_));
-    return *itens_.back();
-}
-
-Conhecimento& TConhecimentos::Insert(int indice)
-{
-    auto it = itens_.insert(itens_.begin() + qBound(0, indice, Count()), std::make_unique<Conhecimento>(*fisc_));
-    return **it;
-}
-
-void TConhecimentos::GerarCTe()
-{
-    for (auto& c : itens_)
-        c->GerarXML();
-}
-
-void TConhecimentos::Assinar()
-{
-    for (auto& c : itens_)
-        c->Assinar();
-}
-
-void TConhecimentos::Validar()
-{
-    for (auto& c : itens_)
-        c->Validar();
-}
-
-bool TConhecimentos::VerificarAssinatura(QString& erros)
-{
-    erros.clear();
-    if (itens_.empty()) {
-        erros = QStringLiteral("Nenhum CTe carregado");
-        return false;
-    }
-    bool ok = true;
-    for (auto& c : itens_) {
-        QString motivo;
-        const QString xml = c->Assinado() ? c->XMLAssinado() : c->XMLOriginal();
-        if (fisc_->VerificadorAssinatura && fisc_->VerificadorAssinatura(xml, ElementoDocumento(c->CTe), motivo))
-            continue;
-        c->ErroValidacao = motivo.isEmpty() ? QStringLiteral("Nenhum verificador de assinatura configurado") : motivo;
-        erros += c->ErroValidacao + QStringLiteral("\r\n");
-        ok = false;
-    }
-    return ok;
-}
-
-bool TConhecimentos::ValidarRegrasdeNegocios(QString& erros)
-{
-    erros.clear();
-    bool ok = true;
-    for (auto& c : itens_)
-        if (!c->ValidarRegrasdeNegocios()) {
-            erros += c->ErroRegrasdeNegocios + QStringLiteral("\r\n");
-            ok = false;
-        }
-    return ok;
-}
-
-bool TConhecimentos::LoadFromFile(const QString& caminho, bool gerarCTe)
-{
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw EFiscCTeException(QStringLiteral("Arquivo: ") + caminho + QStringLiteral(" não encontrado"));
-    QByteArray dados = arquivo.readAll();
-    if (dados.startsWith("\xEF\xBB\xBF"))
-        dados.remove(0, 3);
-    const int antes = Count();
-    const bool ok = LoadFromString(QString::fromUtf8(dados), gerarCTe);
-    for (int i = antes; i < Count(); ++i)
-        Items(i).NomeArq = caminho;
-    return ok;
-}
-
-bool TConhecimentos::LoadFromString(const QString& xml, bool gerarCTe)
-{
-    const QStringList partes = SeparaDocumentos(xml);
-    if (partes.isEmpty() && !xml.trimmed().isEmpty()) {
-        // No document in it: say so when the text is not even XML.
-        xml::DocumentoXml doc;
-        QString erro;
-        if (!doc.Carregar(xml.toUtf8(), erro))
-            throw EFiscCTeException(erro);
-    }
-    for (const QString& parte : partes) {
-        Conhecimento& c = Add();
-        try {
-            c.LerXML(parte);
-            if (gerarCTe)
-                c.GerarXML();
-        } catch (...) {
-            itens_.pop_back();
-            throw;
-        }
-    }
-    return Count() > 0;
-}
-
-bool TConhecimentos::GravarXML(const QString& caminhoArquivo)
-{
-    const QFileInfo info(caminhoArquivo);
-    const QString nome = caminhoArquivo.isEmpty() ? QString() : info.fileName();
-    const QString pasta = caminhoArquivo.isEmpty() || !caminhoArquivo.contains(u'/') ? QString() : info.path();
-    for (auto& c : itens_)
-        if (!c->GravarXML(nome, pasta))
-            return false;
-    return true;
-}
-
-TFiscCTe::TFiscCTe(const QString& pastaBase) : Configuracoes(pastaBase), Conhecimentos(this)
+TFiscCTe::TFiscCTe(const QString& pastaBase) : Configuracoes(pastaBase), Conhecimentos(*this)
 {
     TCertificadosConf& certificados = Configuracoes.Certificados;
     certificados.AoAlterar = [this] {
@@ -341,16 +224,7 @@ TFiscCTe::TFiscCTe(const QString& pastaBase) : Configuracoes(pastaBase), Conheci
 
 bool TFiscCTe::Gravar(const QString& nomeArquivo, const QString& conteudo, const QString& pasta) const
 {
-    try {
-        return tarvo::Gravar(nomeArquivo, conteudo, pasta, Configuracoes.Arquivos.PathSalvar);
-    } catch (const EFiscException& e) {
-        bool tratado = false;
-        if (OnGerarLog)
-            OnGerarLog(QStringLiteral("ERRO: ") + e.mensagem(), tratado);
-        if (tratado)
-            return false;
-        throw;
-    }
+    return docfiscal::GravaComLog(nomeArquivo, conteudo, pasta, Configuracoes.Arquivos.PathSalvar, OnGerarLog);
 }
 
 }  // namespace tarvo::cte

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "engine/cte/ConfiguracoesCTe.h"
+#include "engine/cte/EscritorCTe.h"
 #include "engine/cte/TCTe.h"
+#include "engine/docfiscal/ColecaoDocumentos.h"
+#include "engine/docfiscal/TextosDocumento.h"
 #include "engine/seguranca/TDFeSSL.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <memory>
-#include <vector>
 
 namespace tarvo::cte {
 
@@ -23,7 +24,7 @@ class TFiscCTe;
 
 // One document of the collection with its XML texts and the results of the
 // last generation, validation and business-rule check.
-class Conhecimento {
+class Conhecimento : public docfiscal::TextosDocumento {
 public:
     explicit Conhecimento(TFiscCTe& fisc);
 
@@ -34,12 +35,8 @@ public:
     QString Alertas;
     QString ErroValidacao, ErroValidacaoCompleto, ErroRegrasdeNegocios;
 
-    const QString& XMLOriginal() const { return xmlOriginal_; }
-    // Also sets XMLAssinado when the text holds a signature, clears it otherwise.
-    void setXMLOriginal(const QString& xml);
     // The signed XML; reading it signs the document when it is still empty.
     const QString& XMLAssinado();
-    bool Assinado() const { return !xmlAssinado_.isEmpty(); }
     // Loads an XML text into the model.
     void setXML(const QString& xml) { LerXML(xml); }
 
@@ -57,45 +54,26 @@ public:
     void Assinar();
     // Modal block, then the whole document, against the official schemas.
     void Validar();
-    // Signed and validated since its XML last changed: ready to send as it is.
-    bool ProntoParaEnvio() const { return validadoAssinado_; }
     bool ValidarRegrasdeNegocios();
+    // The component's signature check; false with the reason (also kept in ErroValidacao).
+    bool VerificarAssinatura(QString& erro);
     bool GravarXML(const QString& nomeArquivo = {}, const QString& pasta = {});
     void LerXML(const QString& xml);
     // key + "-cte.xml"; raises "ID Inválido. Impossível Salvar XML" without a key.
     QString CalcularNomeArquivo() const;
 
 private:
+    OpcoesEscritaCTe OpcoesEscrita() const;
     QString XmlParaValidar();
     TFiscCTe& fisc_;
-    QString xmlOriginal_, xmlAssinado_;
-    bool validadoAssinado_ = false;
 };
 
 // The documents of the component, operated in index order.
-class TConhecimentos {
+class TConhecimentos : public docfiscal::ColecaoDocumentos<TFiscCTe, Conhecimento, EFiscCTeException> {
 public:
-    explicit TConhecimentos(TFiscCTe* owner);
+    explicit TConhecimentos(TFiscCTe& dono);
 
-    Conhecimento& Add();
-    Conhecimento& Insert(int indice);
-    void Clear() { itens_.clear(); }
-    int Count() const { return int(itens_.size()); }
-    Conhecimento& Items(int indice) { return *itens_.at(std::size_t(indice)); }
-    Conhecimento& operator[](int indice) { return Items(indice); }
-
-    void GerarCTe();
-    void Assinar();
-    void Validar();
-    bool VerificarAssinatura(QString& erros);
-    bool ValidarRegrasdeNegocios(QString& erros);
-    bool LoadFromFile(const QString& caminho, bool gerarCTe = false);
-    bool LoadFromString(const QString& xml, bool gerarCTe = false);
-    bool GravarXML(const QString& caminhoArquivo = {});
-
-private:
-    TFiscCTe* fisc_;
-    std::vector<std::unique_ptr<Conhecimento>> itens_;
+    void GerarCTe() { GerarXML(); }
 };
 
 // The CT-e component: configuration, documents, its security object and the
@@ -127,7 +105,7 @@ public:
 
     // Log of the component: an error while saving arrives as "ERRO: " + message;
     // setting `tratado` keeps it from being raised (the save then returns false).
-    std::function<void(const QString& mensagem, bool& tratado)> OnGerarLog;
+    docfiscal::GeraLog OnGerarLog;
 
     // Saves an XML file under the configured folders (see tarvo::Gravar).
     bool Gravar(const QString& nomeArquivo, const QString& conteudo, const QString& pasta = {}) const;

@@ -2,6 +2,7 @@
 
 #include "engine/cte/VisitaCTe.h"
 #include "engine/xml/DocumentoXml.h"
+#include "engine/xml/TagAssinatura.h"
 
 #include <QRegularExpression>
 
@@ -101,18 +102,6 @@ xmlNodePtr elementoDocumento(xmlNodePtr raiz)
     return nullptr;
 }
 
-void lerAssinatura(xmlNodePtr documento, TSignature& s)
-{
-    xmlNodePtr assinatura = xml::Filho(documento, "Signature");
-    s = {};
-    if (!assinatura)
-        return;
-    s.URI = xml::Atributo(xml::Procura(assinatura, "Reference"), "URI");
-    s.DigestValue = xml::Texto(xml::Procura(assinatura, "DigestValue")).trimmed();
-    s.SignatureValue = xml::Texto(xml::Procura(assinatura, "SignatureValue")).trimmed();
-    s.X509Certificate = xml::Texto(xml::Procura(assinatura, "X509Certificate")).trimmed();
-}
-
 void lerProtocolo(xmlNodePtr raiz, TProcCTe& p)
 {
     xmlNodePtr inf = xml::Procura(raiz, "infProt");
@@ -153,7 +142,7 @@ void LerXmlCTe(const QByteArray& xml, TCTe& cte)
     VisitanteLeitura visitante(infCte);
     visita::InfCte(visitante, cte);
     cte.infCTeSupl.qrCodCTe = xml::Texto(xml::Procura(xml::Filho(documento, "infCTeSupl"), "qrCodCTe")).trimmed();
-    lerAssinatura(documento, cte.signature);
+    cte.signature = xml::LeTagAssinatura(documento);
     lerProtocolo(doc.raiz(), cte.procCTe);
 }
 

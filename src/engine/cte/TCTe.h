@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/comum/AssinaturaDocumento.h"
 #include "engine/comum/SemEmitDoQt.h"
 #include "engine/cte/TiposCTe.h"
 
@@ -442,9 +443,7 @@ struct TProcCTe {
     QString xMotivo;
 };
 
-struct TSignature {
-    QString URI, DigestValue, SignatureValue, X509Certificate;
-};
+using tarvo::TSignature;
 
 class TCTe {
 public:

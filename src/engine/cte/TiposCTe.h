@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/comum/AssinaturaDocumento.h"
 #include "engine/config/TiposConfiguracao.h"
 
 #include <QString>
@@ -9,7 +10,7 @@ namespace tarvo::cte {
 
 enum class TModeloCTe { moCTe, moGTVe, moCTeOS, moCTeSimp };
 enum class TVersaoCTe { ve200, ve300, ve400 };
-enum class TFiscTagAssinatura { taSempre, taNunca, taSomenteSeAssinada, taSomenteParaNaoAssinada };
+using tarvo::TFiscTagAssinatura;
 
 enum class TpcteFormaPagamento { fpPago, fpAPagar, fpOutros };
 enum class TpcteTipoCTe { tcNormal, tcComplemento, tcAnulacao, tcSubstituto, tcSimplificado, tcSubstSimplificado };

@@ -28,16 +28,7 @@ QString abre(const QString& elemento, const QString& versao)
 
 void TMDFeStatusServico::LimparRetorno()
 {
-    versao.clear();
-    tpAmb = TFiscTipoAmbiente::taHomologacao;
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    cUF = 0;
-    dhRecbto = {};
-    TMed = 0;
-    dhRetorno = {};
-    xObs.clear();
+    Limpa();
 }
 
 void TMDFeStatusServico::DefinirURL()
@@ -63,16 +54,7 @@ bool TMDFeStatusServico::TratarResposta()
     RetWS = ExtrairResultado({QStringLiteral("mdfeStatusServicoMDFResult")});
     xml::DocumentoXml doc;
     xmlNodePtr raiz = CarregarRetorno(doc, RetWS);
-    versao = xml::Atributo(raiz, "versao");
-    tpAmb = webservices::AmbienteFilho(raiz);
-    verAplic = TextoFilho(raiz, "verAplic");
-    cStat = InteiroFilho(raiz, "cStat");
-    xMotivo = TextoFilho(raiz, "xMotivo");
-    cUF = InteiroFilho(raiz, "cUF");
-    dhRecbto = DataHoraFilho(raiz, "dhRecbto");
-    TMed = InteiroFilho(raiz, "tMed");
-    dhRetorno = DataHoraFilho(raiz, "dhRetorno");
-    xObs = TextoFilho(raiz, "xObs");
+    Le(raiz);
     Msg = xMotivo + kCRLF + xObs;
     return cStat == 107;
 }

@@ -5,6 +5,7 @@
 #include "engine/cte/ChaveCTe.h"
 #include "engine/cte/EscritorCTe.h"
 #include "engine/mdfe/VisitaMDFe.h"
+#include "engine/xml/TagAssinatura.h"
 
 #include <vector>
 
@@ -115,38 +116,6 @@ private:
     std::vector<const char*> pilha_;
 };
 
-bool assinaturaPreenchida(const TSignature& s)
-{
-    return !s.DigestValue.isEmpty() && !s.SignatureValue.isEmpty() && !s.X509Certificate.isEmpty();
-}
-
-bool assinaturaVazia(const TSignature& s)
-{
-    return s.DigestValue.isEmpty() && s.SignatureValue.isEmpty() && s.X509Certificate.isEmpty();
-}
-
-void gerarAssinatura(xml::GeradorXml& g, const TSignature& s, const QString& chave)
-{
-    const QString dsig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
-    const QString c14n = QStringLiteral("http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
-    g.Abre(QStringLiteral("Signature"), QStringLiteral(" xmlns=\"") + dsig + u'"');
-    g.Abre(QStringLiteral("SignedInfo"));
-    g.Bruto(QStringLiteral("<CanonicalizationMethod Algorithm=\"") + c14n + QStringLiteral("\"/>"));
-    g.Bruto(QStringLiteral("<SignatureMethod Algorithm=\"") + dsig + QStringLiteral("rsa-sha1\"/>"));
-    g.Abre(QStringLiteral("Reference"), QStringLiteral(" URI=\"#MDFe") + chave + u'"');
-    g.Bruto(QStringLiteral("<Transforms><Transform Algorithm=\"") + dsig +
-            QStringLiteral("enveloped-signature\"/><Transform Algorithm=\"") + c14n +
-            QStringLiteral("\"/></Transforms>"));
-    g.Bruto(QStringLiteral("<DigestMethod Algorithm=\"") + dsig + QStringLiteral("sha1\"/>"));
-    g.Bruto(QStringLiteral("<DigestValue>") + xml::Escapa(s.DigestValue) + QStringLiteral("</DigestValue>"));
-    g.Fecha(QStringLiteral("Reference"));
-    g.Fecha(QStringLiteral("SignedInfo"));
-    g.Bruto(QStringLiteral("<SignatureValue>") + xml::Escapa(s.SignatureValue) + QStringLiteral("</SignatureValue>"));
-    g.Bruto(QStringLiteral("<KeyInfo><X509Data><X509Certificate>") + xml::Escapa(s.X509Certificate) +
-            QStringLiteral("</X509Certificate></X509Data></KeyInfo>"));
-    g.Fecha(QStringLiteral("Signature"));
-}
-
 void gerarProtocolo(xml::GeradorXml& g, const TMDFe& m, const TTimeZoneConf& fuso, const QString& versao)
 {
     const TprocMDFe& p = m.procMDFe;
@@ -221,13 +190,8 @@ QString GerarXmlMDFe(TMDFe& m, const OpcoesEscritaMDFe& opcoes, QStringList& ale
         g.Fecha(QStringLiteral("infMDFeSupl"));
     }
 
-    const TSignature& s = m.signature;
-    using A = cte::TFiscTagAssinatura;
-    const bool assinar = opcoes.GerarTagAssinatura == A::taSempre ||
-                         (opcoes.GerarTagAssinatura == A::taSomenteSeAssinada && assinaturaPreenchida(s)) ||
-                         (opcoes.GerarTagAssinatura == A::taSomenteParaNaoAssinada && assinaturaVazia(s));
-    if (assinar)
-        gerarAssinatura(g, s, chave);
+    if (xml::IncluiTagAssinatura(opcoes.GerarTagAssinatura, m.signature))
+        xml::GeraTagAssinatura(g, m.signature, QStringLiteral("#MDFe") + chave);
     g.Fecha(QStringLiteral("MDFe"));
     if (processado) {
         gerarProtocolo(g, m, opcoes.Fuso, versao);

@@ -13,7 +13,7 @@ inline const QString kNamespaceMDFe = QStringLiteral("http://www.portalfiscal.in
 
 struct OpcoesEscritaMDFe {
     xml::OpcoesGerador Gerador;
-    cte::TFiscTagAssinatura GerarTagAssinatura = cte::TFiscTagAssinatura::taSomenteSeAssinada;
+    TFiscTagAssinatura GerarTagAssinatura = TFiscTagAssinatura::taSomenteSeAssinada;
     TTimeZoneConf Fuso;
     TRespTecConf RespTec;  // with a CSRT, infRespTec carries idCSRT and the hash
 };

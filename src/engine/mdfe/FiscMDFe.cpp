@@ -1,29 +1,20 @@
 #include "engine/mdfe/FiscMDFe.h"
 
 #include "engine/comum/DocumentoFiscal.h"
-#include "engine/config/Armazenamento.h"
 #include "engine/mdfe/EscritorMDFe.h"
 #include "engine/mdfe/LeitorMDFe.h"
 #include "engine/mdfe/ValidacaoMDFe.h"
-#include "engine/xml/DocumentoXml.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace tarvo::mdfe {
 
 namespace {
 
-const QString kDeclaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 const QString kCRLF = QStringLiteral("\r\n");
 // An offline manifest must be authorized within this many hours of its emission.
 constexpr qint64 kHorasContingencia = 168;
-
-QString comDeclaracao(const QString& xml)
-{
-    return xml.trimmed().startsWith(QStringLiteral("<?xml")) ? xml : kDeclaracao + xml;
-}
 
 bool temLetras(const QString& documento)
 {
@@ -57,20 +48,11 @@ TManifesto::TManifesto(TFiscMDFe& fisc) : fisc_(fisc)
     MDFe.ide.verProc = QStringLiteral("Tarvo");
 }
 
-void TManifesto::setXMLOriginal(const QString& xml)
-{
-    xmlOriginal_ = comDeclaracao(xml);
-    if (xmlOriginal_.contains(QStringLiteral("<signature"), Qt::CaseInsensitive))
-        xmlAssinado_ = xmlOriginal_;
-    else
-        xmlAssinado_.clear();
-}
-
 const QString& TManifesto::XMLAssinado()
 {
-    if (xmlAssinado_.isEmpty())
+    if (!Assinado())
         Assinar();
-    return xmlAssinado_;
+    return XmlAssinadoGuardado();
 }
 
 QString TManifesto::NumID() const
@@ -95,11 +77,7 @@ QString TManifesto::GerarXML()
                            "com o CNPJ ") +
             documento::LimpaDocumento(MDFe.emit.CNPJCPF) + u'.');
     OpcoesEscritaMDFe opcoes;
-    opcoes.Gerador.FormatoAlerta = conf.Geral.FormatoAlerta();
-    opcoes.Gerador.RetirarAcentos = conf.Geral.RetirarAcentos;
-    opcoes.Gerador.RetirarEspacos = conf.Geral.RetirarEspacos;
-    opcoes.Gerador.IdentarXML = conf.Geral.IdentarXML;
-    opcoes.Gerador.QuebraLinha = conf.WebServices.QuebradeLinha;
+    opcoes.Gerador = docfiscal::OpcoesDoGerador(conf.Geral, conf.WebServices);
     opcoes.Fuso = conf.WebServices.TimeZoneConf;
     opcoes.RespTec = conf.RespTec;
     const QString idAnterior = MDFe.infMDFe.Id;
@@ -108,7 +86,7 @@ QString TManifesto::GerarXML()
     if (!NomeArq.isEmpty() && idAnterior == MDFe.infMDFe.Id)
         NomeArq = QFileInfo(NomeArq).absoluteDir().filePath(CalcularNomeArquivo());
     Alertas = alertas.join(u'\n');
-    return xmlOriginal_;
+    return XMLOriginal();
 }
 
 void TManifesto::Assinar()
@@ -118,9 +96,9 @@ void TManifesto::Assinar()
     if (fisc_.AntesDeAssinar)
         fisc_.AntesDeAssinar(MDFe);
     GerarXML();
-    const QString assinado = fisc_.Assinador(xmlOriginal_, QStringLiteral("MDFe"), QStringLiteral("infMDFe"));
+    const QString assinado = fisc_.Assinador(XMLOriginal(), QStringLiteral("MDFe"), QStringLiteral("infMDFe"));
     setXMLOriginal(assinado);
-    xmlAssinado_ = xmlOriginal_;
+    MarcaAssinado();
     const TprocMDFe protocolo = MDFe.procMDFe;
     LerXmlMDFe(assinado.toUtf8(), MDFe);
     MDFe.procMDFe = protocolo;
@@ -137,9 +115,9 @@ void TManifesto::Assinar()
 
 QString TManifesto::XmlParaValidar()
 {
-    if (xmlAssinado_.isEmpty() && xmlOriginal_.isEmpty())
+    if (XmlAtual().isEmpty())
         GerarXML();
-    return xmlAssinado_.isEmpty() ? xmlOriginal_ : xmlAssinado_;
+    return XmlAtual();
 }
 
 void TManifesto::Validar()
@@ -149,6 +127,7 @@ void TManifesto::Validar()
     if (r.valido) {
         ErroValidacao.clear();
         ErroValidacaoCompleto.clear();
+        MarcaValidado();
         return;
     }
     if (r.semSchema) {
@@ -204,7 +183,7 @@ bool TManifesto::ForaDoPrazoContingencia(const QDateTime& agora) const
 
 bool TManifesto::GravarXML(const QString& nomeArquivo, const QString& pasta)
 {
-    if (xmlOriginal_.isEmpty())
+    if (XMLOriginal().isEmpty())
         GerarXML();
     QString nome = nomeArquivo.isEmpty() ? CalcularNomeArquivo() : nomeArquivo;
     if (!nome.contains(u'/') && !nome.contains(u'\\')) {
@@ -217,7 +196,7 @@ bool TManifesto::GravarXML(const QString& nomeArquivo, const QString& pasta)
         nome = QDir(destino).filePath(nome);
     }
     NomeArq = nome;
-    return fisc_.Gravar(nome, xmlAssinado_.isEmpty() ? xmlOriginal_ : xmlAssinado_);
+    return fisc_.Gravar(nome, XmlAtual());
 }
 
 void TManifesto::LerXML(const QString& xml)
@@ -226,116 +205,12 @@ void TManifesto::LerXML(const QString& xml)
     setXMLOriginal(xml);
 }
 
-TManifestos::TManifestos(TFiscMDFe* owner) : fisc_(owner)
+TManifestos::TManifestos(TFiscMDFe& dono)
+    : ColecaoDocumentos(dono, QStringLiteral("Nenhum MDFe carregado"), SeparaManifestos)
 {
-    if (!owner)
-        throw EFiscMDFeException(QStringLiteral("AOwner deve ser do tipo TFiscMDFe"));
 }
 
-TManifesto& TManifestos::Add()
-{
-    itens_.push_back(std::make_unique<TManifesto>(*fisc_));
-    return *itens_.back();
-}
-
-void TManifestos::GerarMDFe()
-{
-    for (auto& m : itens_)
-        m->GerarXML();
-}
-
-void TManifestos::Assinar()
-{
-    for (auto& m : itens_)
-        m->Assinar();
-}
-
-void TManifestos::Validar()
-{
-    for (auto& m : itens_)
-        m->Validar();
-}
-
-bool TManifestos::VerificarAssinatura(QString& erros)
-{
-    erros.clear();
-    if (itens_.empty()) {
-        erros = QStringLiteral("Nenhum MDFe carregado");
-        return false;
-    }
-    bool ok = true;
-    for (auto& m : itens_) {
-        QString erro;
-        if (!m->VerificarAssinatura(erro)) {
-            erros += erro + kCRLF;
-            ok = false;
-        }
-    }
-    return ok;
-}
-
-bool TManifestos::ValidarRegrasdeNegocios(QString& erros)
-{
-    erros.clear();
-    bool ok = true;
-    for (auto& m : itens_)
-        if (!m->ValidarRegrasdeNegocios()) {
-            erros += m->ErroRegrasdeNegocios + kCRLF;
-            ok = false;
-        }
-    return ok;
-}
-
-bool TManifestos::LoadFromFile(const QString& caminho, bool gerarMDFe)
-{
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw EFiscMDFeException(QStringLiteral("Arquivo: ") + caminho + QStringLiteral(" não encontrado"));
-    QByteArray dados = arquivo.readAll();
-    if (dados.startsWith("\xEF\xBB\xBF"))
-        dados.remove(0, 3);
-    const int antes = Count();
-    const bool ok = LoadFromString(QString::fromUtf8(dados), gerarMDFe);
-    for (int i = antes; i < Count(); ++i)
-        Items(i).NomeArq = caminho;
-    return ok;
-}
-
-bool TManifestos::LoadFromString(const QString& xml, bool gerarMDFe)
-{
-    const QStringList partes = SeparaManifestos(xml);
-    if (partes.isEmpty() && !xml.trimmed().isEmpty()) {
-        xml::DocumentoXml doc;
-        QString erro;
-        if (!doc.Carregar(xml.toUtf8(), erro))
-            throw EFiscMDFeException(erro);
-    }
-    for (const QString& parte : partes) {
-        TManifesto& m = Add();
-        try {
-            m.LerXML(parte);
-            if (gerarMDFe)
-                m.GerarXML();
-        } catch (...) {
-            itens_.pop_back();
-            throw;
-        }
-    }
-    return Count() > 0;
-}
-
-bool TManifestos::GravarXML(const QString& caminhoArquivo)
-{
-    const QFileInfo info(caminhoArquivo);
-    const QString nome = caminhoArquivo.isEmpty() ? QString() : info.fileName();
-    const QString pasta = caminhoArquivo.isEmpty() || !caminhoArquivo.contains(u'/') ? QString() : info.path();
-    for (auto& m : itens_)
-        if (!m->GravarXML(nome, pasta))
-            return false;
-    return true;
-}
-
-TFiscMDFe::TFiscMDFe(const QString& pastaBase) : Configuracoes(pastaBase), Manifestos(this)
+TFiscMDFe::TFiscMDFe(const QString& pastaBase) : Configuracoes(pastaBase), Manifestos(*this)
 {
     Configuracoes.Certificados.AoAlterar = [this] {
         const TCertificadosConf& c = Configuracoes.Certificados;
@@ -366,16 +241,7 @@ TFiscMDFe::TFiscMDFe(const QString& pastaBase) : Configuracoes(pastaBase), Manif
 
 bool TFiscMDFe::Gravar(const QString& nomeArquivo, const QString& conteudo, const QString& pasta) const
 {
-    try {
-        return tarvo::Gravar(nomeArquivo, conteudo, pasta, Configuracoes.Arquivos.PathSalvar);
-    } catch (const EFiscException& e) {
-        bool tratado = false;
-        if (OnGerarLog)
-            OnGerarLog(QStringLiteral("ERRO: ") + e.mensagem(), tratado);
-        if (tratado)
-            return false;
-        throw;
-    }
+    return docfiscal::GravaComLog(nomeArquivo, conteudo, pasta, Configuracoes.Arquivos.PathSalvar, OnGerarLog);
 }
 
 }  // namespace tarvo::mdfe

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/docfiscal/ColecaoDocumentos.h"
+#include "engine/docfiscal/TextosDocumento.h"
 #include "engine/mdfe/ConfiguracoesMDFe.h"
 #include "engine/mdfe/TMDFe.h"
 #include "engine/seguranca/TDFeSSL.h"
@@ -7,8 +9,6 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
-#include <vector>
 
 namespace tarvo::impressao {
 class TFiscMDFeDAMDFeClass;
@@ -26,7 +26,7 @@ class TFiscMDFe;
 
 // One manifest of the collection with its XML texts and the results of the last
 // generation, validation and business-rule check.
-class TManifesto {
+class TManifesto : public docfiscal::TextosDocumento {
 public:
     explicit TManifesto(TFiscMDFe& fisc);
 
@@ -35,12 +35,8 @@ public:
     QString Alertas;
     QString ErroValidacao, ErroValidacaoCompleto, ErroRegrasdeNegocios;
 
-    const QString& XMLOriginal() const { return xmlOriginal_; }
-    // Also sets XMLAssinado when the text holds a signature, clears it otherwise.
-    void setXMLOriginal(const QString& xml);
     // The signed XML; reading it signs the manifest when it is still empty.
     const QString& XMLAssinado();
-    bool Assinado() const { return !xmlAssinado_.isEmpty(); }
 
     bool Confirmado() const { return MDFe.procMDFe.cStat == 100; }
     bool Processado() const { return Confirmado(); }
@@ -71,32 +67,14 @@ public:
 private:
     QString XmlParaValidar();
     TFiscMDFe& fisc_;
-    QString xmlOriginal_, xmlAssinado_;
 };
 
 // The manifests of the component, operated in index order.
-class TManifestos {
+class TManifestos : public docfiscal::ColecaoDocumentos<TFiscMDFe, TManifesto, EFiscMDFeException> {
 public:
-    explicit TManifestos(TFiscMDFe* owner);
+    explicit TManifestos(TFiscMDFe& dono);
 
-    TManifesto& Add();
-    void Clear() { itens_.clear(); }
-    int Count() const { return int(itens_.size()); }
-    TManifesto& Items(int indice) { return *itens_.at(std::size_t(indice)); }
-    TManifesto& operator[](int indice) { return Items(indice); }
-
-    void GerarMDFe();
-    void Assinar();
-    void Validar();
-    bool VerificarAssinatura(QString& erros);
-    bool ValidarRegrasdeNegocios(QString& erros);
-    bool LoadFromFile(const QString& caminho, bool gerarMDFe = false);
-    bool LoadFromString(const QString& xml, bool gerarMDFe = false);
-    bool GravarXML(const QString& caminhoArquivo = {});
-
-private:
-    TFiscMDFe* fisc_;
-    std::vector<std::unique_ptr<TManifesto>> itens_;
+    void GerarMDFe() { GerarXML(); }
 };
 
 // The MDF-e component: configuration, manifests, its security object and the hooks through
@@ -127,7 +105,7 @@ public:
 
     // Log of the component: an error while saving arrives as "ERRO: " + message;
     // setting `tratado` keeps it from being raised (the save then returns false).
-    std::function<void(const QString& mensagem, bool& tratado)> OnGerarLog;
+    docfiscal::GeraLog OnGerarLog;
 
     // Saves an XML file under the configured folders (see tarvo::Gravar).
     bool Gravar(const QString& nomeArquivo, const QString& conteudo, const QString& pasta = {}) const;

@@ -2,6 +2,7 @@
 
 #include "engine/mdfe/VisitaMDFe.h"
 #include "engine/xml/DocumentoXml.h"
+#include "engine/xml/TagAssinatura.h"
 
 #include <QRegularExpression>
 
@@ -96,18 +97,6 @@ private:
     std::vector<xmlNodePtr> pilha_;
 };
 
-void lerAssinatura(xmlNodePtr documento, TSignature& s)
-{
-    xmlNodePtr assinatura = xml::Filho(documento, "Signature");
-    s = {};
-    if (!assinatura)
-        return;
-    s.URI = xml::Atributo(xml::Procura(assinatura, "Reference"), "URI");
-    s.DigestValue = xml::Texto(xml::Procura(assinatura, "DigestValue")).trimmed();
-    s.SignatureValue = xml::Texto(xml::Procura(assinatura, "SignatureValue")).trimmed();
-    s.X509Certificate = xml::Texto(xml::Procura(assinatura, "X509Certificate")).trimmed();
-}
-
 void lerProtocolo(xmlNodePtr raiz, TprocMDFe& p)
 {
     xmlNodePtr inf = xml::Procura(xml::Procura(raiz, "protMDFe"), "infProt");
@@ -145,7 +134,7 @@ void LerXmlMDFe(const QByteArray& xml, TMDFe& mdfe)
     VisitanteLeitura visitante(inf);
     visita::InfMDFe(visitante, mdfe);
     mdfe.infMDFeSupl.qrCodMDFe = xml::Texto(xml::Procura(xml::Filho(documento, "infMDFeSupl"), "qrCodMDFe")).trimmed();
-    lerAssinatura(documento, mdfe.signature);
+    mdfe.signature = xml::LeTagAssinatura(documento);
     lerProtocolo(doc.raiz(), mdfe.procMDFe);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/webservices/RetornoStatusServico.h"
 #include "engine/mdfe/EventoMDFe.h"
 #include "engine/mdfe/FiscMDFe.h"
 #include "engine/webservices/TDFeWebService.h"
@@ -51,22 +52,11 @@ protected:
     bool producao_ = false;
 };
 
-class TMDFeStatusServico : public TMDFeWebService {
+class TMDFeStatusServico : public TMDFeWebService, public webservices::RetornoStatusServico {
 public:
     explicit TMDFeStatusServico(TFiscMDFeServicos& fisc) : TMDFeWebService(fisc, TStatusFiscMDFe::stMDFeStatusServico)
     {
     }
-
-    QString versao;
-    TFiscTipoAmbiente tpAmb = TFiscTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
-    QDateTime dhRecbto;
-    int TMed = 0;
-    QDateTime dhRetorno;
-    QString xObs;
 
 protected:
     QString NomeClasse() const override { return QStringLiteral("TMDFeStatusServico"); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/comum/AssinaturaDocumento.h"
 #include "engine/comum/SemEmitDoQt.h"
 #include "engine/mdfe/TiposMDFe.h"
 
@@ -219,9 +220,7 @@ struct TprocMDFe {
     int cStat = 0;
     QString xMotivo;
 };
-struct TSignature {
-    QString URI, DigestValue, SignatureValue, X509Certificate;
-};
+using tarvo::TSignature;
 
 class TMDFe {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/webservices/RetornoStatusServico.h"
 #include "engine/cte/FiscCTe.h"
 #include "engine/eventos/EventoCTe.h"
 #include "engine/webservices/TDFeWebService.h"
@@ -61,20 +62,9 @@ protected:
     bool producao_ = false;
 };
 
-class TCTeStatusServico : public TCTeWebService {
+class TCTeStatusServico : public TCTeWebService, public webservices::RetornoStatusServico {
 public:
     explicit TCTeStatusServico(TFiscCTeServicos& fisc) : TCTeWebService(fisc, TStatusFiscCTe::stCTeStatusServico) {}
-
-    QString versao;
-    TFiscTipoAmbiente tpAmb = TFiscTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
-    QDateTime dhRecbto;
-    int TMed = 0;
-    QDateTime dhRetorno;
-    QString xObs;
 
 protected:
     QString NomeClasse() const override { return QStringLiteral("TCTeStatusServico"); }

@@ -10,16 +10,7 @@ const QString kCRLF = QStringLiteral("\r\n");
 
 void TCTeStatusServico::LimparRetorno()
 {
-    versao.clear();
-    tpAmb = TFiscTipoAmbiente::taHomologacao;
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    cUF = 0;
-    dhRecbto = {};
-    TMed = 0;
-    dhRetorno = {};
-    xObs.clear();
+    Limpa();
 }
 
 void TCTeStatusServico::DefinirURL()
@@ -55,16 +46,7 @@ bool TCTeStatusServico::TratarResposta()
     // The root "retConsStatServCte" of the older layouts is read as "retConsStatServCTe".
     xml::DocumentoXml doc;
     xmlNodePtr raiz = CarregarRetorno(doc, RetWS);
-    versao = xml::Atributo(raiz, "versao");
-    tpAmb = AmbienteFilho(raiz);
-    verAplic = TextoFilho(raiz, "verAplic");
-    cStat = InteiroFilho(raiz, "cStat");
-    xMotivo = TextoFilho(raiz, "xMotivo");
-    cUF = InteiroFilho(raiz, "cUF");
-    dhRecbto = DataHoraFilho(raiz, "dhRecbto");
-    TMed = InteiroFilho(raiz, "tMed");
-    dhRetorno = DataHoraFilho(raiz, "dhRetorno");
-    xObs = TextoFilho(raiz, "xObs");
+    Le(raiz);
     Msg = xMotivo + kCRLF + xObs;
     TWebServicesConf& conf = componente_.ConfWebServices;
     if (conf.AjustaAguardaConsultaRet)

@@ -10,10 +10,47 @@ namespace tarvo::contabil {
 
 namespace {
 
-const QString kComuns = QStringLiteral(
-    "'NDA' STATUS_INUTILIZADO, %1 DH_EMISSAO, CAST(%1 AS TIME) HORA_SAIDA_NF, CAST(%1 AS DATE) DATA_EMISSAO_NF, "
-    "SERIE SERIE_NOTA, NUMERO NUMERO_NOTA_NF, ");
-const QString kPeriodo = QStringLiteral("CAST(%1 AS DATE) BETWEEN :dtini AND :dtfim AND COD_EMP = :empresa ");
+// Where each family keeps what the accounting list shows.
+struct ColunasFamilia {
+    QString status, emissao, total, chave, protocolo, codigo, tabela, filtro;
+};
+
+ColunasFamilia colunasDa(dfe::FamiliaDocumento familia)
+{
+    switch (familia) {
+        case dfe::FamiliaDocumento::CTe:
+            return {QStringLiteral("CASE WHEN ENVIO_STATUS_CANCELADO = 'S' THEN 'Cancelada' "
+                                   "WHEN ENVIO_STATUS_TRANSMITIDA = 'S' THEN 'ENVIADO' ELSE 'Indefinido' END"),
+                    QStringLiteral("DH_EMI"),
+                    QStringLiteral("CARGA_VALOR"),
+                    QStringLiteral("ENVIO_CHAVE"),
+                    QStringLiteral("PROTOCOLO"),
+                    QStringLiteral("COD"),
+                    QStringLiteral("CTE"),
+                    QString()};
+        case dfe::FamiliaDocumento::CTeOS:
+            return {QStringLiteral("CASE WHEN STATUS = 101 THEN 'Cancelada' "
+                                   "WHEN STATUS_TRANSMITIDA = 'S' THEN 'ENVIADO' ELSE 'Indefinido' END"),
+                    QStringLiteral("DH_EMISS"),
+                    QStringLiteral("VALOR_PREST"),
+                    QStringLiteral("CHAVE"),
+                    QStringLiteral("PROTOCOLO"),
+                    QStringLiteral("COD"),
+                    QStringLiteral("CTE_OS"),
+                    QStringLiteral("CHAVE > '' AND PROTOCOLO > '' AND ")};
+        case dfe::FamiliaDocumento::MDFe:
+            break;
+    }
+    return {QStringLiteral("CASE STATUS_GERAL WHEN 1 THEN 'TRANSITO' WHEN 3 THEN 'ENCERRADA' "
+                           "WHEN 4 THEN 'CANCELADA' ELSE 'Indefinido' END"),
+            QStringLiteral("DH_EMI"),
+            QStringLiteral("CARGA_VALOR"),
+            QStringLiteral("RET_CHAVE"),
+            QStringLiteral("RET_PROTOCOLO"),
+            QStringLiteral("CODIGO"),
+            QStringLiteral("MDFE_NEW"),
+            QStringLiteral("RET_CHAVE > '' AND RET_PROTOCOLO > '' AND ")};
+}
 
 int anoAtual()
 {
@@ -29,36 +66,13 @@ QString localiza(const QString& pasta, const QString& nome)
 
 QString sqlListaContabil(dfe::FamiliaDocumento familia)
 {
-    switch (familia) {
-        case dfe::FamiliaDocumento::CTe:
-            return QStringLiteral(
-                       "SELECT CASE WHEN ENVIO_STATUS_CANCELADO = 'S' THEN 'Cancelada' "
-                       "WHEN ENVIO_STATUS_TRANSMITIDA = 'S' THEN 'ENVIADO' ELSE 'Indefinido' END STATUS, ") +
-                   kComuns.arg(QStringLiteral("DH_EMI")) +
-                   QStringLiteral(
-                       "CARGA_VALOR TOTAL, ENVIO_CHAVE CHAVE, PROTOCOLO, ID_INTEG_ONVIO, COD COD_NF "
-                       "FROM CTE WHERE ") +
-                   kPeriodo.arg(QStringLiteral("DH_EMI")) + QStringLiteral("ORDER BY COD DESC");
-        case dfe::FamiliaDocumento::CTeOS:
-            return QStringLiteral(
-                       "SELECT CASE WHEN STATUS = 101 THEN 'Cancelada' "
-                       "WHEN STATUS_TRANSMITIDA = 'S' THEN 'ENVIADO' ELSE 'Indefinido' END STATUS, ") +
-                   kComuns.arg(QStringLiteral("DH_EMISS")) +
-                   QStringLiteral(
-                       "VALOR_PREST TOTAL, CHAVE, PROTOCOLO, ID_INTEG_ONVIO, COD COD_NF "
-                       "FROM CTE_OS WHERE CHAVE > '' AND PROTOCOLO > '' AND ") +
-                   kPeriodo.arg(QStringLiteral("DH_EMISS")) + QStringLiteral("ORDER BY COD DESC");
-        case dfe::FamiliaDocumento::MDFe:
-            break;
-    }
+    const ColunasFamilia c = colunasDa(familia);
     return QStringLiteral(
-               "SELECT CASE STATUS_GERAL WHEN 1 THEN 'TRANSITO' WHEN 3 THEN 'ENCERRADA' "
-               "WHEN 4 THEN 'CANCELADA' ELSE 'Indefinido' END STATUS, ") +
-           kComuns.arg(QStringLiteral("DH_EMI")) +
-           QStringLiteral(
-               "CARGA_VALOR TOTAL, RET_CHAVE CHAVE, RET_PROTOCOLO PROTOCOLO, ID_INTEG_ONVIO, "
-               "CODIGO COD_NF FROM MDFE_NEW WHERE RET_CHAVE > '' AND RET_PROTOCOLO > '' AND ") +
-           kPeriodo.arg(QStringLiteral("DH_EMI")) + QStringLiteral("ORDER BY CODIGO DESC");
+               "SELECT %1 STATUS, 'NDA' STATUS_INUTILIZADO, %2 DH_EMISSAO, CAST(%2 AS TIME) HORA_SAIDA_NF, "
+               "CAST(%2 AS DATE) DATA_EMISSAO_NF, SERIE SERIE_NOTA, NUMERO NUMERO_NOTA_NF, %3 TOTAL, "
+               "%4 CHAVE, %5 PROTOCOLO, ID_INTEG_ONVIO, %6 COD_NF FROM %7 WHERE %8"
+               "CAST(%2 AS DATE) BETWEEN :dtini AND :dtfim AND COD_EMP = :empresa ORDER BY %6 DESC")
+        .arg(c.status, c.emissao, c.total, c.chave, c.protocolo, c.codigo, c.tabela, c.filtro);
 }
 
 DadosFamilia dadosDa(dfe::FamiliaDocumento familia)
