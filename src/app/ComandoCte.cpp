@@ -15,8 +15,10 @@
 #include "engine/impressao/Visualizador.h"
 #include "shell/DM.h"
 #include "shell/Interacao.h"
+#include "shell/MensagemCertificado.h"
 #include "shell/PastaAplicacao.h"
 #include "shell/empresa/SelecaoEmpresa.h"
+#include "treino/AvisosTreino.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -71,8 +73,9 @@ public:
     bool ExibeMensagem(const QString& mensagem, const QString& titulo, const QString& tipo,
                        const QString& detalhe) override
     {
-        saida() << '[' << tipo << "] " << titulo << ": " << linhasDe(mensagem).join(u' ') << '\n';
-        for (const QString& linha : linhasDe(detalhe))
+        saida() << '[' << tipo << "] " << titulo << ": "
+                << linhasDe(MensagemCertificadoParaOOperador(mensagem)).join(u' ') << '\n';
+        for (const QString& linha : linhasDe(MensagemCertificadoParaOOperador(detalhe)))
             saida() << "[DETALHE] " << linha << '\n';
         const bool pergunta = tipo == QLatin1String("PERGUNTA");
         if (pergunta)
@@ -300,6 +303,7 @@ int executaComandoCte(int argc, char* argv[])
     if (!dm.Cria() || !dm.VerificaVersao())
         return retorno::kNaoIniciado;
     seguranca::DefineCadeiaInstalacao(seguranca::ArquivoCadeiaInstalacao(dm.pastaAplicacao()));
+    treino::AplicaAvisosTreino(dm.pastaAplicacao());
     if (!selecionaEmpresa(dm, codEmpresa)) {
         QTextStream(stderr) << "Empresa " << codEmpresa << " não encontrada.\n";
         return retorno::kNaoIniciado;

@@ -5,6 +5,7 @@
 #include "engine/webservices/ServicosCTe.h"
 #include "engine/webservices/SituacaoAutorizador.h"
 #include "shell/DM.h"
+#include "shell/MensagemCertificado.h"
 #include "shell/principal/menu/RegistroModulos.h"
 
 #include <QCoreApplication>
@@ -97,6 +98,13 @@ void MonitorStatusServico::consulta()
     try {
         configuracao = copia(m_dm);
     } catch (const std::exception&) {
+        return;
+    }
+    // Without a certificate the authorizer refuses the connection: nothing is asked.
+    if (configuracao.numeroSerie.isEmpty() && configuracao.arquivoPFX.isEmpty()) {
+        m_registro.mostraStatusServico(
+            QStringLiteral("SEFAZ %1: certificado digital não configurado").arg(configuracao.uf),
+            TextoSemCertificado());
         return;
     }
     if (m_consulta.joinable())
