@@ -9,13 +9,13 @@
 #include "engine/cte/FiscCTe.h"
 #include "engine/impressao/TFiscCTeDACTEClass.h"
 #include "engine/seguranca/CadeiaConfianca.h"
+#include "engine/seguranca/CausaFalhaHttp.h"
 #include "engine/webservices/ServicosCTe.h"
 #include "integracao/contabil/IntegracaoContabil.h"
 #include "shell/Contexto.h"
 #include "engine/impressao/Visualizador.h"
 #include "shell/DM.h"
 #include "shell/Interacao.h"
-#include "shell/MensagemCertificado.h"
 #include "shell/PastaAplicacao.h"
 #include "shell/empresa/SelecaoEmpresa.h"
 #include "treino/AvisosTreino.h"
@@ -74,8 +74,8 @@ public:
                        const QString& detalhe) override
     {
         saida() << '[' << tipo << "] " << titulo << ": "
-                << linhasDe(MensagemCertificadoParaOOperador(mensagem)).join(u' ') << '\n';
-        for (const QString& linha : linhasDe(MensagemCertificadoParaOOperador(detalhe)))
+                << linhasDe(seguranca::MensagemCertificadoParaOOperador(mensagem)).join(u' ') << '\n';
+        for (const QString& linha : linhasDe(seguranca::MensagemCertificadoParaOOperador(detalhe)))
             saida() << "[DETALHE] " << linha << '\n';
         const bool pergunta = tipo == QLatin1String("PERGUNTA");
         if (pergunta)

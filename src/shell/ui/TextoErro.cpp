@@ -1,9 +1,9 @@
 #include "shell/ui/TextoErro.h"
 
 #include "db/ErroBanco.h"
+#include "engine/seguranca/CausaFalhaHttp.h"
 #include "shell/AbortoSilencioso.h"
 #include "shell/Interacao.h"
-#include "shell/MensagemCertificado.h"
 
 namespace tarvo::ui {
 
@@ -13,7 +13,7 @@ QString textoDoErro(const std::exception& erro)
         return {};
     if (const auto* erroBanco = dynamic_cast<const db::ErroBanco*>(&erro))
         return erroBanco->mensagem();
-    return MensagemCertificadoParaOOperador(QString::fromUtf8(erro.what()));
+    return seguranca::MensagemCertificadoParaOOperador(QString::fromUtf8(erro.what()));
 }
 
 QString detalheDoErro(const std::exception& erro)

@@ -2,10 +2,10 @@
 
 #include "cte/motor/ComponentesCTe.h"
 #include "engine/cte/FiscCTe.h"
+#include "engine/seguranca/CausaFalhaHttp.h"
 #include "engine/webservices/ServicosCTe.h"
 #include "engine/webservices/SituacaoAutorizador.h"
 #include "shell/DM.h"
-#include "shell/MensagemCertificado.h"
 #include "shell/principal/menu/RegistroModulos.h"
 
 #include <QCoreApplication>
@@ -104,7 +104,7 @@ void MonitorStatusServico::consulta()
     if (configuracao.numeroSerie.isEmpty() && configuracao.arquivoPFX.isEmpty()) {
         m_registro.mostraStatusServico(
             QStringLiteral("SEFAZ %1: certificado digital não configurado").arg(configuracao.uf),
-            TextoSemCertificado());
+            seguranca::TextoSemCertificado());
         return;
     }
     if (m_consulta.joinable())
