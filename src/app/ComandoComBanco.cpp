@@ -4,6 +4,7 @@
 #include "engine/seguranca/CadeiaConfianca.h"
 #include "shell/DM.h"
 #include "shell/PastaAplicacao.h"
+#include "treino/AvisosTreino.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -49,6 +50,7 @@ int executaComandoComBanco(int argc, char* argv[], const ComandoComBanco& execut
     if (!dm.Cria() || !dm.VerificaVersao())
         return 1;
     seguranca::DefineCadeiaInstalacao(seguranca::ArquivoCadeiaInstalacao(dm.pastaAplicacao()));
+    treino::AplicaAvisosTreino(dm.pastaAplicacao());
     return executa(argumentos, dm, saida, erros);
 }
 

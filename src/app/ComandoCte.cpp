@@ -9,6 +9,7 @@
 #include "engine/cte/FiscCTe.h"
 #include "engine/impressao/TFiscCTeDACTEClass.h"
 #include "engine/seguranca/CadeiaConfianca.h"
+#include "engine/seguranca/CausaFalhaHttp.h"
 #include "engine/webservices/ServicosCTe.h"
 #include "integracao/contabil/IntegracaoContabil.h"
 #include "shell/Contexto.h"
@@ -17,6 +18,7 @@
 #include "shell/Interacao.h"
 #include "shell/PastaAplicacao.h"
 #include "shell/empresa/SelecaoEmpresa.h"
+#include "treino/AvisosTreino.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -71,8 +73,9 @@ public:
     bool ExibeMensagem(const QString& mensagem, const QString& titulo, const QString& tipo,
                        const QString& detalhe) override
     {
-        saida() << '[' << tipo << "] " << titulo << ": " << linhasDe(mensagem).join(u' ') << '\n';
-        for (const QString& linha : linhasDe(detalhe))
+        saida() << '[' << tipo << "] " << titulo << ": "
+                << linhasDe(seguranca::MensagemCertificadoParaOOperador(mensagem)).join(u' ') << '\n';
+        for (const QString& linha : linhasDe(seguranca::MensagemCertificadoParaOOperador(detalhe)))
             saida() << "[DETALHE] " << linha << '\n';
         const bool pergunta = tipo == QLatin1String("PERGUNTA");
         if (pergunta)
@@ -300,6 +303,7 @@ int executaComandoCte(int argc, char* argv[])
     if (!dm.Cria() || !dm.VerificaVersao())
         return retorno::kNaoIniciado;
     seguranca::DefineCadeiaInstalacao(seguranca::ArquivoCadeiaInstalacao(dm.pastaAplicacao()));
+    treino::AplicaAvisosTreino(dm.pastaAplicacao());
     if (!selecionaEmpresa(dm, codEmpresa)) {
         QTextStream(stderr) << "Empresa " << codEmpresa << " não encontrada.\n";
         return retorno::kNaoIniciado;

@@ -32,6 +32,8 @@ QString perguntaNoTerminal(const QString& pergunta, bool oculto)
     return resposta;
 }
 
+}  // namespace
+
 Administrador pedeAdministrador()
 {
     Administrador adm{qEnvironmentVariable("TARVO_ADMIN_USUARIO"), qEnvironmentVariable("TARVO_ADMIN_SENHA")};
@@ -46,8 +48,6 @@ Administrador pedeAdministrador()
         adm.senha = perguntaNoTerminal(QStringLiteral("Senha do administrador (até 6 caracteres): "), true);
     return adm;
 }
-
-}  // namespace
 
 int executaComandoInit(const QString& pastaAplicacao, const QString& pastaRefData)
 {

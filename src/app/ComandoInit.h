@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/InstalacaoAplicacao.h"
+
 #include <QString>
 
 namespace tarvo {
@@ -8,5 +10,9 @@ namespace tarvo {
 // database's administrator comes from TARVO_ADMIN_USUARIO / TARVO_ADMIN_SENHA or, on a
 // terminal, from a prompt.
 int executaComandoInit(const QString& pastaAplicacao, const QString& pastaRefData);
+
+// The administrator of a new database: TARVO_ADMIN_USUARIO / TARVO_ADMIN_SENHA, else asked on
+// the terminal; throws std::runtime_error without either.
+Administrador pedeAdministrador();
 
 }  // namespace tarvo

@@ -6,6 +6,7 @@
 #include "relatorios/StatusPeriodo.h"
 #include "shell/DM.h"
 #include "shell/PastaAplicacao.h"
+#include "treino/AvisosTreino.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -123,6 +124,7 @@ int executaComandoRelatorio(int argc, char* argv[])
     TDM dm(resolvePastaAplicacao(home), terminal);
     if (!dm.Cria() || !dm.VerificaVersao())
         return 1;
+    treino::AplicaAvisosTreino(dm.pastaAplicacao());
     relatorios::InstalaModelosDaAplicacao(dm);
     return ExecutaComandoRelatorio(argumentos, dm, saida, erros);
 }

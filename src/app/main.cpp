@@ -5,6 +5,7 @@
 #include "ComandoInit.h"
 #include "ComandoRelatorio.h"
 #include "ComandoSped.h"
+#include "ComandoTreino.h"
 #include "app/modulos/ListaModulos.h"
 #include "email/ui/EnvioEmailJanelas.h"
 #include "shell/DM.h"
@@ -83,6 +84,8 @@ int main(int argc, char* argv[])
         return executaComandoComBanco(argc, argv, ExecutaComandoConemb);
     if (ehComando(argc, argv, "sped"))
         return executaComandoComBanco(argc, argv, ExecutaComandoSped);
+    if (ehComando(argc, argv, "treino"))
+        return executaComandoTreino(argc, argv);
     if (ehComando(argc, argv, "relatorio"))
         return executaComandoRelatorio(argc, argv);
     QString pasta;

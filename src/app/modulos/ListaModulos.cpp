@@ -9,6 +9,7 @@
 #include "registers/ui/ModuloCadastros.h"
 #include "relatorios/ui/ModuloRelatorios.h"
 #include "rotas/ui/ModuloRotas.h"
+#include "treino/ui/ModuloTreino.h"
 #include "viagens/ui/ModuloViagens.h"
 
 namespace tarvo::ui {
@@ -25,6 +26,7 @@ void registraModulos(RegistroModulos& registro)
     registraModuloViagens(registro);
     registraModuloRelatorios(registro);
     registraModulosPendentes(registro);
+    registraModuloTreino(registro);
 }
 
 }  // namespace tarvo::ui

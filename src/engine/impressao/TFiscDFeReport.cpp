@@ -3,6 +3,7 @@
 #include "engine/comum/ErroFiscal.h"
 #include "engine/comum/Texto.h"
 #include "engine/impressao/ArquivosPDF.h"
+#include "engine/impressao/AvisoFolhas.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -97,9 +98,11 @@ void TFiscDFeReport::pinta(Relatorio& relatorio, QPagedPaintDevice& destino)
     int n = 1;
     folha(n);
     relatorio.Pinta(painter, area, [&] {
+        PintaAvisoFolha(painter, area);
         destino.newPage();
         folha(++n);
     });
+    PintaAvisoFolha(painter, area);
     painter.end();
 }
 

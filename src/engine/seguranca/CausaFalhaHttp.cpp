@@ -125,8 +125,7 @@ QString CausaDoCertificadoLocal(const QString& mensagem)
     if (mensagem.contains(QStringLiteral("Senha informada está errada")))
         return QStringLiteral("A senha do certificado digital está errada: corrija-a nas configurações da empresa.");
     if (mensagem.contains(QStringLiteral("não especificados")))
-        return QStringLiteral(
-            "Nenhum certificado digital foi escolhido para a empresa: escolha-o nas configurações da empresa.");
+        return TextoSemCertificado();
     if (mensagem.startsWith(QLatin1String("Certificado Série:")))
         return QStringLiteral(
             "O certificado digital da empresa não está instalado para este usuário: importe-o na seleção de "
@@ -149,6 +148,18 @@ QString CausaDoStatusHttp(int codigoHttp, const QByteArray& corpo)
     if (falha.hasMatch())
         causa += QStringLiteral(": ") + falha.captured(1).trimmed();
     return causa + QLatin1Char('.');
+}
+
+QString TextoSemCertificado()
+{
+    return QStringLiteral(
+        "Nenhum certificado digital foi escolhido para esta empresa. Escolha-o em "
+        "Config › Configurações da empresa › Certificado.");
+}
+
+QString MensagemCertificadoParaOOperador(const QString& texto)
+{
+    return texto.contains(QStringLiteral("NumeroSerie não especificados")) ? TextoSemCertificado() : texto;
 }
 
 }  // namespace tarvo::seguranca

@@ -26,6 +26,14 @@ QString CausaDoStatusHttp(int codigoHttp, const QByteArray& corpo);
 // message (the message itself when it names no known case).
 QString CausaDoCertificadoLocal(const QString& mensagem);
 
+// What the operator is told, in the windows and on the command line, when the company has no
+// certificate: where to choose one.
+QString TextoSemCertificado();
+
+// The loader's own text for a missing certificate (it names its settings) becomes
+// TextoSemCertificado(); any other text comes back as it is.
+QString MensagemCertificadoParaOOperador(const QString& texto);
+
 // The command and the window that install the tax authorities' chain (named in the causes).
 QString ComoInstalarCadeia();
 

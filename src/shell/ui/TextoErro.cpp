@@ -1,23 +1,11 @@
 #include "shell/ui/TextoErro.h"
 
 #include "db/ErroBanco.h"
+#include "engine/seguranca/CausaFalhaHttp.h"
 #include "shell/AbortoSilencioso.h"
 #include "shell/Interacao.h"
 
 namespace tarvo::ui {
-
-namespace {
-// The signing engine names its settings when no certificate was chosen; the operator is told
-// where to choose one.
-QString paraOOperador(const QString& texto)
-{
-    if (texto.contains(QStringLiteral("NumeroSerie não especificados")))
-        return QStringLiteral(
-            "Nenhum certificado digital foi escolhido para esta empresa. Escolha-o em "
-            "Config › Configurações da empresa › Certificado.");
-    return texto;
-}
-}  // namespace
 
 QString textoDoErro(const std::exception& erro)
 {
@@ -25,7 +13,7 @@ QString textoDoErro(const std::exception& erro)
         return {};
     if (const auto* erroBanco = dynamic_cast<const db::ErroBanco*>(&erro))
         return erroBanco->mensagem();
-    return paraOOperador(QString::fromUtf8(erro.what()));
+    return seguranca::MensagemCertificadoParaOOperador(QString::fromUtf8(erro.what()));
 }
 
 QString detalheDoErro(const std::exception& erro)

@@ -2,6 +2,7 @@
 
 #include "cte/motor/ComponentesCTe.h"
 #include "engine/cte/FiscCTe.h"
+#include "engine/seguranca/CausaFalhaHttp.h"
 #include "engine/webservices/ServicosCTe.h"
 #include "engine/webservices/SituacaoAutorizador.h"
 #include "shell/DM.h"
@@ -97,6 +98,13 @@ void MonitorStatusServico::consulta()
     try {
         configuracao = copia(m_dm);
     } catch (const std::exception&) {
+        return;
+    }
+    // Without a certificate the authorizer refuses the connection: nothing is asked.
+    if (configuracao.numeroSerie.isEmpty() && configuracao.arquivoPFX.isEmpty()) {
+        m_registro.mostraStatusServico(
+            QStringLiteral("SEFAZ %1: certificado digital não configurado").arg(configuracao.uf),
+            seguranca::TextoSemCertificado());
         return;
     }
     if (m_consulta.joinable())

@@ -40,6 +40,8 @@ public:
     virtual void defineBackupAoSair(std::function<bool()> backup) = 0;
     // The status bar's panel of the tax authority's service: its text and tool tip.
     virtual void mostraStatusServico(const QString& texto, const QString& dica) = 0;
+    // A notice shown in a band across the top of the main window for as long as it is open.
+    virtual void mostraFaixa(const QString& texto) = 0;
 
     // Opens a window as a new tab, or brings forward the open one of the same class.
     template <typename Janela, typename Cria>

@@ -200,6 +200,22 @@ void TfrmMenu::mostraStatusServico(const QString& texto, const QString& dica)
     painel->setToolTip(dica);
 }
 
+void TfrmMenu::mostraFaixa(const QString& texto)
+{
+    auto* faixa = new QLabel(texto, this);
+    faixa->setObjectName(QStringLiteral("faixaAviso"));
+    faixa->setAlignment(Qt::AlignCenter);
+    faixa->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    faixa->setStyleSheet(
+        QStringLiteral("background-color: #b00000; color: white; font-weight: bold; font-size: 14pt; padding: 4px;"));
+    auto* barra = new QToolBar(this);
+    barra->setObjectName(QStringLiteral("barraFaixaAviso"));
+    barra->setMovable(false);
+    barra->addWidget(faixa);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, barra);
+}
+
 void TfrmMenu::criaBarraStatus()
 {
     QStatusBar* barra = statusBar();

@@ -63,6 +63,7 @@ public:
     void aoCarregarEmpresa(std::function<void()> acao) override;
     void defineBackupAoSair(std::function<bool()> backup) override;
     void mostraStatusServico(const QString& texto, const QString& dica) override;
+    void mostraFaixa(const QString& texto) override;
 
     // Enables the issuing commands and tiles by the company's parameters.
     void AtualizaModulos();

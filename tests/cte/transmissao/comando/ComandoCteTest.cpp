@@ -123,6 +123,18 @@ TEST_F(ComandoCteTest, LinhaDeComandoErradaOuEmpresaInexistente)
     EXPECT_TRUE(r.saida.contains(QStringLiteral("Empresa 9 não encontrada.")));
 }
 
+TEST_F(ComandoCteTest, SemCertificadoDizOndeEscolhe)
+{
+    const Execucao r =
+        tarvo({QStringLiteral("cte"), QStringLiteral("status"), QStringLiteral("--empresa"), QStringLiteral("1")});
+    EXPECT_NE(r.codigo, 0);
+    EXPECT_TRUE(
+        r.saida.contains(QStringLiteral("Nenhum certificado digital foi escolhido para esta empresa. Escolha-o "
+                                        "em Config › Configurações da empresa › Certificado.")))
+        << r.saida.toStdString();
+    EXPECT_FALSE(r.saida.contains(QStringLiteral("não especificados"))) << r.saida.toStdString();
+}
+
 TEST_F(ComandoCteSimuladorTest, CadeiaInstaladaPelaLinhaDeComando)
 {
     Execucao r = status();

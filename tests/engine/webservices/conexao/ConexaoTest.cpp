@@ -102,7 +102,7 @@ TEST_F(Conexao, CadaFalhaTemSuaCausa)
         {"senha errada", [](TDFeSSL& s) { s.setSenha(QStringLiteral("errada")); }, servidor_.url(QStringLiteral("/ok")),
          QStringLiteral("A senha do certificado digital está errada: corrija-a nas configurações da empresa.")},
         {"sem certificado", [](TDFeSSL& s) { s.setArquivoPFX({}); }, servidor_.url(QStringLiteral("/ok")),
-         QStringLiteral("Nenhum certificado digital foi escolhido para a empresa")},
+         QStringLiteral("Nenhum certificado digital foi escolhido para esta empresa")},
         {"certificado não apresentado", [](TDFeSSL& s) { s.UseCertificateHTTP = false; },
          servidor_.url(QStringLiteral("/ok")),
          QStringLiteral("O servidor exige o certificado digital da empresa e nenhum foi apresentado.")},
