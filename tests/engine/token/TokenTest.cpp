@@ -116,6 +116,75 @@ TEST_F(Token, PinRecusadoSemQuemPergunteOuNaoInformado)
     EXPECT_EQ(MensagemDe([&] { AssinaturaConfere(desistiu); }), kPinNaoInformado);
 }
 
+// The token as a card: its PIN locks and it can be taken out.
+class CartaoSimulado : public Token {
+protected:
+    void SetUp() override
+    {
+        Token::SetUp();
+        qputenv("TARVO_PKCS11_REAL", TokenTeste::Modulo().toUtf8());
+        qputenv("TARVO_PKCS11_REMOVIDO", arquivo("removido").toUtf8());
+        qputenv("TARVO_PKCS11_TENTATIVAS", arquivo("tentativas").toUtf8());
+    }
+    void TearDown() override
+    {
+        qunsetenv("TARVO_PKCS11_REAL");
+        qunsetenv("TARVO_PKCS11_REMOVIDO");
+        qunsetenv("TARVO_PKCS11_TENTATIVAS");
+    }
+    QString arquivo(const char* nome) const { return QDir(token_.pastaTokens()).filePath(QLatin1String(nome)); }
+    void Usa(TDFeSSL& ssl, int& pedidos, const QString& pin = QLatin1String(TokenTeste::kPin))
+    {
+        UsaToken(ssl, {});
+        ssl.setModuloPkcs11(QStringLiteral(TARVO_DISPOSITIVO_SIMULADO));
+        ssl.PedirPin = [&pedidos, pin](const QString&) {
+            ++pedidos;
+            return pin;
+        };
+    }
+    void Retira() { QFile(arquivo("removido")).open(QIODevice::WriteOnly); }
+    void Recoloca() { QFile::remove(arquivo("removido")); }
+};
+
+TEST_F(CartaoSimulado, PinBloqueadoTemMensagemPropriaENaoPedeMais)
+{
+    int pedidos = 0;
+    TDFeSSL errado;
+    Usa(errado, pedidos, QStringLiteral("0000"));
+    EXPECT_EQ(MensagemDe([&] { AssinaturaConfere(errado); }), kPinBloqueado);
+    EXPECT_EQ(pedidos, 3);
+    TDFeSSL certo;
+    Usa(certo, pedidos);
+    EXPECT_EQ(MensagemDe([&] { AssinaturaConfere(certo); }), kPinBloqueado);
+    EXPECT_EQ(pedidos, 3);
+}
+
+TEST_F(CartaoSimulado, RetiradoFalhaComMensagemEVoltaSemPedirOPinAoReconectar)
+{
+    int pedidos = 0;
+    TDFeSSL ssl;
+    Usa(ssl, pedidos);
+    EXPECT_TRUE(AssinaturaConfere(ssl));
+    Retira();
+    EXPECT_EQ(MensagemDe([&] { AssinaturaConfere(ssl); }), kDispositivoRemovido);
+    EXPECT_EQ(MensagemDe([&] { AssinaturaConfere(ssl); }), kSemDispositivo);
+    Recoloca();
+    EXPECT_TRUE(AssinaturaConfere(ssl));
+    EXPECT_EQ(pedidos, 1);
+}
+
+TEST_F(CartaoSimulado, RetiradoAntesDoEnvioFalhaOEnvioComMensagem)
+{
+    ASSERT_TRUE(QFile::exists(ServicosSimulador())) << "fixture sefaz";
+    ComponenteCTe c(ServicosSimulador());
+    UsaToken(c);
+    c.fisc.SSL.setModuloPkcs11(QStringLiteral(TARVO_DISPOSITIVO_SIMULADO));
+    EXPECT_EQ(c.fisc.SSL.GetCertCNPJ(), QStringLiteral("11222333000181"));
+    Retira();
+    const QString mensagem = MensagemDe([&] { c.ws.WebServices.StatusServico.Executar(); });
+    EXPECT_TRUE(mensagem.contains(kDispositivoRemovido)) << mensagem.toStdString();
+}
+
 struct CasoSemCertificado {
     const char* nome;
     QStringList certificados;
