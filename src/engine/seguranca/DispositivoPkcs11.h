@@ -11,6 +11,10 @@
 // Certificates on tokens and smart cards, reached through the device's PKCS#11 module.
 namespace tarvo::seguranca {
 
+// What a company's parameters keep as the place of a certificate held by a device (the
+// scheme of PKCS#11 addresses); the certificate itself is still named by its serial.
+inline const QString kLocalDispositivo = QStringLiteral("pkcs11:");
+
 // OpenSC's module, the one most card readers and tokens work with.
 QString ModuloPkcs11Padrao();
 
