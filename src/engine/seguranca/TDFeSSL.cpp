@@ -187,17 +187,24 @@ void TDFeSSL::CarregarCertificado()
 
 void TDFeSSL::CarregarDoDispositivo()
 {
-    QString pin = senha_.Texto();
+    const bool configurado = !senha_.Texto().isEmpty();
+    QString pin = configurado ? senha_.Texto() : pinDispositivo_.Texto();
     std::shared_ptr<const CertificadoDigital> certificado;
     try {
         certificado = seguranca::AbrirCertificadoDispositivo(moduloPkcs11_, numeroSerie_, pin, PedirPin);
     } catch (const EFiscException&) {
-        if (pin.isEmpty())
-            senha_.Define({});
+        if (pin.isEmpty()) {
+            pinDispositivo_.Define({});
+            if (configurado)
+                senha_.Define({});
+        }
         throw;
     }
     if (!pin.isEmpty())
-        senha_.Define(pin);
+        pinDispositivo_.Define(pin);
+    // A configured PIN the device refused is not tried again: each wrong try brings the lock nearer.
+    if (configurado && pin != senha_.Texto())
+        senha_.Define({});
     dadosCertificado_ = seguranca::LerDadosCertificado(certificado->x509(), TSSLTipoCertificado::tpcA3);
     certificado_ = std::move(certificado);
 }

@@ -63,7 +63,7 @@ public:
     void setModuloPkcs11(const QString& modulo);
     // Asks the PIN of a token or smart card when Senha is empty or was refused; `aviso` says
     // why the previous PIN was refused. Empty gives up. The PIN that opened the device is kept
-    // as Senha, in memory only.
+    // in memory only, for the next time the certificate is loaded.
     std::function<QString(const QString& aviso)> PedirPin;
 
     TSSLType SSLType = TSSLType::LT_TLSv1_2;
@@ -155,6 +155,7 @@ private:
     QString numeroSerie_, arquivoPFX_, urlPFX_;
     QByteArray dadosPFX_;
     seguranca::SenhaEmbaralhada senha_;
+    seguranca::SenhaEmbaralhada pinDispositivo_;
     QString storeName_ = QStringLiteral("My");
     TSSLStoreLocation storeLocation_ = TSSLStoreLocation::slCurrentUser;
     QString pastaCertificados_;

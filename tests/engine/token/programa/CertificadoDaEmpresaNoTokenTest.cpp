@@ -44,6 +44,8 @@ TEST_F(CertificadoDaEmpresaNoToken, PinPedidoAoOperadorUmaVezEErradoAvisado)
     operador.senhas << QStringLiteral("0000") << QString::fromLatin1(teste::TokenTeste::kPin);
 
     EXPECT_TRUE(Assina());
+    // Each send applies the parameters again: the device stays open, the PIN is not asked again.
+    cte::ComponentesCTe::de(*dm).AplicaParametros(false);
     EXPECT_TRUE(Assina());
 
     EXPECT_EQ(ssl().GetCertTipo(), TSSLTipoCertificado::tpcA3);
