@@ -10,6 +10,7 @@ pacotes=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils zbar-tools
   xmlsec1 python3 python3-lxml python3-xmlsec python3-cryptography python3-aiosmtpd
+  libp11-dev opensc softhsm2 libp11-kit-dev
 )
 if [ "${TARVO_SERVIDOR_FIREBIRD:-0}" = "1" ]; then
   pacotes+=(firebird3.0-server)

@@ -4,14 +4,19 @@
 #include "db/Consulta.h"
 #include "engine/cte/FiscCTe.h"
 #include "engine/impressao/TFiscCTeDACTEClass.h"
+#include "engine/seguranca/DispositivoPkcs11.h"
 #include "shell/CofreSegredos.h"
 #include "shell/Contexto.h"
 #include "shell/DM.h"
 #include "shell/Interacao.h"
+#include "shell/empresa/ModuloPkcs11.h"
 #include "shell/empresa/PastasEmpresa.h"
 #include "shell/empresa/SenhaCertificado.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QMetaObject>
+#include <QThread>
 #include <functional>
 #include <stdexcept>
 
@@ -89,6 +94,35 @@ void defineCertificado(TCertificadosConf& certificados, const QVariantMap& p, co
         certificados.setSenha(senha);
 }
 
+// The PIN of a token or smart card, asked of the operator on the interface thread (sends run
+// on a worker thread behind the status window) and waited for.
+QString pedePin(TDM& dm, const QString& aviso)
+{
+    QString pin;
+    const auto pede = [&] {
+        if (!aviso.isEmpty())
+            dm.interacao().ExibeMensagem(aviso, kTitulo, QStringLiteral("ERRO"));
+        pin = dm.interacao().PedeSenha();
+    };
+    QCoreApplication* aplicacao = QCoreApplication::instance();
+    if (aplicacao && QThread::currentThread() != aplicacao->thread())
+        QMetaObject::invokeMethod(aplicacao, pede, Qt::BlockingQueuedConnection);
+    else
+        pede();
+    return pin;
+}
+
+// A certificate on a token or smart card: the workstation's module, and the PIN asked of the
+// operator when the engine needs it (kept by the engine in memory only).
+void defineDispositivo(TDFeSSL& ssl, const QVariantMap& p, TDM& dm)
+{
+    const bool noDispositivo =
+        p.value(QStringLiteral("CERTIFICADO_CAMINHO")).toString().trimmed() == seguranca::kLocalDispositivo;
+    ssl.setStoreLocation(noDispositivo ? TSSLStoreLocation::slSmartCard : TSSLStoreLocation::slCurrentUser);
+    ssl.setModuloPkcs11(empresa::ModuloPkcs11(dm));
+    ssl.PedirPin = [&dm](const QString& aviso) { return pedePin(dm, aviso); };
+}
+
 }  // namespace
 
 void ComponentesCTe::aplica(const ParametrosLidos& lidos, bool CTEOS)
@@ -116,6 +150,7 @@ void ComponentesCTe::aplica(const ParametrosLidos& lidos, bool CTEOS)
 
     conf.setModeloDF(CTEOS ? TModeloCTe::moCTeOS : TModeloCTe::moCTe);
     conf.Geral.VersaoDF = TVersaoCTe::ve400;
+    defineDispositivo(m_fisc->SSL, p, m_dm);
     defineCertificado(conf.Certificados, p, lidos.senha);
 }
 

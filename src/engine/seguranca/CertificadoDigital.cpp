@@ -30,20 +30,6 @@ void CarregaProvedorLegado()
     });
 }
 
-// Holds the password bytes and wipes them when done.
-class SenhaBytes {
-public:
-    explicit SenhaBytes(const QString& senha) : bytes_(senha.toUtf8()) {}
-    ~SenhaBytes() { OPENSSL_cleanse(bytes_.data(), static_cast<size_t>(bytes_.size())); }
-    SenhaBytes(const SenhaBytes&) = delete;
-    SenhaBytes& operator=(const SenhaBytes&) = delete;
-    const char* dados() const { return bytes_.isEmpty() ? nullptr : bytes_.constData(); }
-    int tamanho() const { return static_cast<int>(bytes_.size()); }
-
-private:
-    QByteArray bytes_;
-};
-
 bool SenhaConfere(PKCS12* p12, const SenhaBytes& senha)
 {
     if (!PKCS12_mac_present(p12))
@@ -110,6 +96,14 @@ CertificadoDigital CertificadoDigital::DePem(const QByteArray& pem)
         throw EFiscException(QStringLiteral("Certificado inválido"));
     }
     return CertificadoDigital(std::move(certificado), nullptr, nullptr);
+}
+
+CertificadoDigital CertificadoDigital::DeDispositivo(X509Ptr certificado, EvpPkeyPtr chave,
+                                                     std::shared_ptr<void> sessao)
+{
+    CertificadoDigital resultado(std::move(certificado), std::move(chave), nullptr);
+    resultado.sessao_ = std::move(sessao);
+    return resultado;
 }
 
 QByteArray CertificadoDigital::pem() const

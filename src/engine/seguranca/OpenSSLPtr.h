@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <openssl/bio.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
@@ -33,6 +34,20 @@ inline void LiberaPilhaX509(STACK_OF(X509) * pilha)
     sk_X509_pop_free(pilha, X509_free);
 }
 using PilhaX509Ptr = std::unique_ptr<STACK_OF(X509), LiberaOpenSSL<LiberaPilhaX509>>;
+
+// Holds the bytes of a password or PIN and wipes them when done.
+class SenhaBytes {
+public:
+    explicit SenhaBytes(const QString& senha) : bytes_(senha.toUtf8()) {}
+    ~SenhaBytes() { OPENSSL_cleanse(bytes_.data(), static_cast<size_t>(bytes_.size())); }
+    SenhaBytes(const SenhaBytes&) = delete;
+    SenhaBytes& operator=(const SenhaBytes&) = delete;
+    const char* dados() const { return bytes_.isEmpty() ? nullptr : bytes_.constData(); }
+    int tamanho() const { return static_cast<int>(bytes_.size()); }
+
+private:
+    QByteArray bytes_;
+};
 
 // DER encoding of a certificate.
 QByteArray DerDoCertificado(X509* certificado);

@@ -3,6 +3,7 @@
 #include "engine/comum/ErroFiscal.h"
 #include "engine/seguranca/AssinaturaXml.h"
 #include "engine/seguranca/CertificadoDigital.h"
+#include "engine/seguranca/DispositivoPkcs11.h"
 #include "engine/seguranca/TransporteHttp.h"
 #include "engine/seguranca/ValidacaoCnpjCertificado.h"
 #include "engine/xml/ValidadorSchema.h"
@@ -23,7 +24,11 @@ EFiscException NaoIncluido(const char* biblioteca)
 
 }  // namespace
 
-TDFeSSL::TDFeSSL() : pastaCertificados_(seguranca::RepositorioCertificados::PastaBasePadrao()) {}
+TDFeSSL::TDFeSSL()
+    : pastaCertificados_(seguranca::RepositorioCertificados::PastaBasePadrao()),
+      moduloPkcs11_(seguranca::ModuloPkcs11Padrao())
+{
+}
 
 TDFeSSL::~TDFeSSL() = default;
 
@@ -120,6 +125,11 @@ void TDFeSSL::setPastaCertificados(const QString& pasta)
     AlteraCertificado(pastaCertificados_, pasta);
 }
 
+void TDFeSSL::setModuloPkcs11(const QString& modulo)
+{
+    AlteraCertificado(moduloPkcs11_, modulo);
+}
+
 seguranca::RepositorioCertificados TDFeSSL::Repositorio() const
 {
     // Only the current user's stores exist on this platform.
@@ -133,6 +143,8 @@ seguranca::RepositorioCertificados TDFeSSL::Repositorio() const
 ListaCertificados TDFeSSL::LerCertificadosStore() const
 {
     ExigeCriptografia();
+    if (storeLocation_ == TSSLStoreLocation::slSmartCard)
+        return seguranca::ListarCertificadosDispositivo(moduloPkcs11_);
     return Repositorio().Listar();
 }
 
@@ -162,10 +174,60 @@ void TDFeSSL::CarregarCertificado()
 {
     ExigeCriptografia();
     DescarregarCertificado();
+    if (storeLocation_ == TSSLStoreLocation::slSmartCard && urlPFX_.isEmpty() && dadosPFX_.isEmpty() &&
+        arquivoPFX_.isEmpty() && !numeroSerie_.isEmpty()) {
+        CarregarDoDispositivo();
+        return;
+    }
     const QByteArray dados = DadosDaFonte();
     auto certificado = std::make_shared<const CertificadoDigital>(CertificadoDigital::DePkcs12(dados, senha_.Texto()));
     dadosCertificado_ = seguranca::LerDadosCertificado(certificado->x509(), TSSLTipoCertificado::tpcA1);
     certificado_ = std::move(certificado);
+}
+
+void TDFeSSL::CarregarDoDispositivo()
+{
+    const bool configurado = !senha_.Texto().isEmpty();
+    QString pin = configurado ? senha_.Texto() : pinDispositivo_.Texto();
+    std::shared_ptr<const CertificadoDigital> certificado;
+    try {
+        certificado = seguranca::AbrirCertificadoDispositivo(moduloPkcs11_, numeroSerie_, pin, PedirPin);
+    } catch (const EFiscException&) {
+        if (pin.isEmpty()) {
+            pinDispositivo_.Define({});
+            if (configurado)
+                senha_.Define({});
+        }
+        throw;
+    }
+    if (!pin.isEmpty())
+        pinDispositivo_.Define(pin);
+    // A configured PIN the device refused is not tried again: each wrong try brings the lock nearer.
+    if (configurado && pin != senha_.Texto())
+        senha_.Define({});
+    dadosCertificado_ = seguranca::LerDadosCertificado(certificado->x509(), TSSLTipoCertificado::tpcA3);
+    certificado_ = std::move(certificado);
+}
+
+bool TDFeSSL::DispositivoPerdido()
+{
+    if (!certificado_ || !certificado_->noDispositivo() || seguranca::ChaveResponde(certificado_->chave()))
+        return false;
+    DescarregarCertificado();
+    return true;
+}
+
+void TDFeSSL::ComChave(const std::function<void(const CertificadoDigital&)>& operacao)
+{
+    CertificadoComChave();
+    const std::shared_ptr<const CertificadoDigital> certificado = certificado_;
+    try {
+        operacao(*certificado);
+    } catch (const EFiscException&) {
+        if (DispositivoPerdido())
+            throw EFiscException(seguranca::mensagens_dispositivo::kDispositivoRemovido);
+        throw;
+    }
 }
 
 void TDFeSSL::CarregarCertificadoSeNecessario()
@@ -219,8 +281,12 @@ QString TDFeSSL::Assinar(const QString& xml, const QString& docElement, const QS
             return alterado;
     }
     ExigeXml();
-    return seguranca::AssinarXml(xml, {docElement, infElement, signatureId, idAttr}, CertificadoComChave(), SSLDgst,
-                                 SSLC14NMode);
+    QString assinado;
+    ComChave([&](const CertificadoDigital& certificado) {
+        assinado = seguranca::AssinarXml(xml, {docElement, infElement, signatureId, idAttr}, certificado, SSLDgst,
+                                         SSLC14NMode);
+    });
+    return assinado;
 }
 
 bool TDFeSSL::VerificarAssinatura(const QString& xml, QString& mensagem, const QString& docElement,

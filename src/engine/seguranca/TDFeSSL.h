@@ -58,6 +58,13 @@ public:
     // Folder of the personal stores (each store is a sub-folder named by StoreName).
     const QString& PastaCertificados() const { return pastaCertificados_; }
     void setPastaCertificados(const QString& pasta);
+    // PKCS#11 module of the tokens and smart cards, the store of StoreLocation slSmartCard.
+    const QString& ModuloPkcs11() const { return moduloPkcs11_; }
+    void setModuloPkcs11(const QString& modulo);
+    // Asks the PIN of a token or smart card when Senha is empty or was refused; `aviso` says
+    // why the previous PIN was refused. Empty gives up. The PIN that opened the device is kept
+    // in memory only, for the next time the certificate is loaded.
+    std::function<QString(const QString& aviso)> PedirPin;
 
     TSSLType SSLType = TSSLType::LT_TLSv1_2;
     TSSLDgst SSLDgst = TSSLDgst::dgstSHA1;
@@ -78,7 +85,8 @@ public:
     void CarregarCertificadoPublico(const QString& der64);
     bool CertificadoCarregado() const { return certificado_ != nullptr; }
 
-    // The configured store (StoreName under PastaCertificados) and its certificates.
+    // The configured store (StoreName under PastaCertificados) and its certificates; with
+    // slSmartCard, the certificates of the devices present.
     seguranca::RepositorioCertificados Repositorio() const;
     ListaCertificados LerCertificadosStore() const;
 
@@ -131,6 +139,11 @@ private:
     void ExigeCriptografia() const;
     void ExigeXml() const;
     const seguranca::CertificadoDigital& CertificadoComChave();
+    void CarregarDoDispositivo();
+    // Runs a private-key operation; a device that stopped answering unloads the certificate
+    // and raises the removed-device message instead of the operation's.
+    void ComChave(const std::function<void(const seguranca::CertificadoDigital&)>& operacao);
+    bool DispositivoPerdido();
     QByteArray DadosDaFonte();
     // ArquivoCA, else the installation's chain when it exists.
     QString ArquivoConfianca() const;
@@ -142,9 +155,11 @@ private:
     QString numeroSerie_, arquivoPFX_, urlPFX_;
     QByteArray dadosPFX_;
     seguranca::SenhaEmbaralhada senha_;
+    seguranca::SenhaEmbaralhada pinDispositivo_;
     QString storeName_ = QStringLiteral("My");
     TSSLStoreLocation storeLocation_ = TSSLStoreLocation::slCurrentUser;
     QString pastaCertificados_;
+    QString moduloPkcs11_;
 
     std::shared_ptr<const seguranca::CertificadoDigital> certificado_;
     TDadosCertificado dadosCertificado_;

@@ -2,6 +2,7 @@
 #include "engine/seguranca/TDFeSSL.h"
 #include "engine/seguranca/CadeiaConfianca.h"
 #include "engine/seguranca/CausaFalhaHttp.h"
+#include "engine/seguranca/DispositivoPkcs11.h"
 #include "engine/seguranca/TransporteHttp.h"
 
 #include <QFileInfo>
@@ -168,6 +169,10 @@ QString TDFeSSL::Enviar(const QString& conteudo, const QString& url, bool valida
     httpResultCode_ = resultado.codigoHttp;
     internalErrorCode_ = resultado.erroInterno;
     if (!resultado.erro.isEmpty()) {
+        if (opcoes.certificado && DispositivoPerdido()) {
+            DefineCausa(seguranca::mensagens_dispositivo::kDispositivoRemovido);
+            throw EFiscException(seguranca::mensagens_dispositivo::kDispositivoRemovido);
+        }
         DefineCausa(resultado.causa);
         throw EFiscException(resultado.erro);
     }

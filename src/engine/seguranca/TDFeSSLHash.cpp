@@ -31,9 +31,13 @@ QByteArray TDFeSSL::CalcHash(const QByteArray& dados, TSSLDgst digest, TSSLHashO
 {
     ExigeCriptografia();
     const EVP_MD* algoritmo = seguranca::AlgoritmoHash(digest);
-    return Formata(assinar ? seguranca::AssinaRsa(CertificadoComChave().chave(), algoritmo, dados)
-                           : seguranca::Resumo(algoritmo, dados),
-                   saida);
+    if (!assinar)
+        return Formata(seguranca::Resumo(algoritmo, dados), saida);
+    QByteArray assinatura;
+    ComChave([&](const seguranca::CertificadoDigital& certificado) {
+        assinatura = seguranca::AssinaRsa(certificado.chave(), algoritmo, dados);
+    });
+    return Formata(assinatura, saida);
 }
 
 QByteArray TDFeSSL::CalcHash(QIODevice* stream, TSSLDgst digest, TSSLHashOutput saida, bool assinar)

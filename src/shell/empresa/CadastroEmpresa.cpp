@@ -5,6 +5,7 @@
 #include "db/Consulta.h"
 #include "db/Transacao.h"
 #include "engine/comum/DocumentoFiscal.h"
+#include "engine/seguranca/DispositivoPkcs11.h"
 #include "shell/CofreSegredos.h"
 #include "shell/DM.h"
 #include "shell/Interacao.h"
@@ -96,6 +97,7 @@ void CadastroEmpresa::carregaParametros()
         return;
     ParametrosCadastro& c = Parametros;
     c.Certificado = texto(p, "CERTIFICADO_SERIE");
+    c.CertificadoNoDispositivo = texto(p, "CERTIFICADO_CAMINHO") == seguranca::kLocalDispositivo;
     const QString senha = texto(p, "SENHA");
     try {
         c.Senha = DecifraSenhaCertificado(CofreSegredos::daEstacao(m_dm.pastaAplicacao()), senha);
@@ -231,8 +233,8 @@ void CadastroEmpresa::gravaParametrosCte()
             "OBSERVACAO, UTILIZA_SEGURO)\n"
             "VALUES (:COD_EMP, :SERIE_CTE, :NUMERO_CTE, 'R', 0, :HAMBIENTE, "
             ":ARQUIVO_FAT, :PASTA_PDF, :PASTA_CANCELAMENTOS, :PASTA_CTE, :PASTA_EVENTOS, :PASTA_INUTILIZADAS, "
-            ":PASTA_LOGS, 'S', NULL, :CERT_SERIE, :CERT_SENHA, :RNTRC, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-            ":CIOT, :SERIE_MDFE, :NUMERO_MDFE, :MDFE_PASTA, :HAMBIENTE, 'R', :PASTA_BASE, :CTEOS_NUMERO, "
+            ":PASTA_LOGS, 'S', :CERT_CAMINHO, :CERT_SERIE, :CERT_SENHA, :RNTRC, NULL, NULL, NULL, NULL, NULL, NULL, "
+            "NULL, :CIOT, :SERIE_MDFE, :NUMERO_MDFE, :MDFE_PASTA, :HAMBIENTE, 'R', :PASTA_BASE, :CTEOS_NUMERO, "
             ":CTEOS_SERIE, :CTEOS_REG_EST, :CTEOS_TAF, :OBSERVACAO, :UTILIZA_SEGURO)\n"
             "matching ( COD_EMP )"),
         {{kCodEmp, m_codigoEmpresa},
@@ -246,6 +248,8 @@ void CadastroEmpresa::gravaParametrosCte()
          {QStringLiteral("PASTA_EVENTOS"), combinaCaminho(base, QStringLiteral("CTe/Eventos"))},
          {QStringLiteral("PASTA_INUTILIZADAS"), combinaCaminho(base, QStringLiteral("CTe/Inutilizadas"))},
          {QStringLiteral("PASTA_LOGS"), combinaCaminho(base, QStringLiteral("CTe/Logs"))},
+         {QStringLiteral("CERT_CAMINHO"),
+          c.CertificadoNoDispositivo ? QVariant(seguranca::kLocalDispositivo) : QVariant()},
          {QStringLiteral("CERT_SERIE"), c.Certificado},
          {QStringLiteral("CERT_SENHA"), senhaGravada()},
          {QStringLiteral("RNTRC"), c.RNTRC},

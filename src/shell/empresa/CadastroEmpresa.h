@@ -15,6 +15,7 @@ namespace tarvo::empresa {
 // The boxes of steps 2 and 3 of the wizard, loaded from and saved to PARAMETROS_CTE.
 struct ParametrosCadastro {
     QString Certificado;
+    bool CertificadoNoDispositivo = false;  // on a token or smart card, not in the personal store
     QString Senha;
     QString RNTRC;
     QString CIOT;

@@ -28,12 +28,14 @@ struct Coluna {
     const char* titulo;
     int largura;  // in characters
 };
-constexpr Coluna kColunas[] = {{"Empresa", 45}, {"Número de série", 20}, {"Vencimento", 19}, {"Status", 10}};
+constexpr Coluna kColunas[] = {
+    {"Empresa", 45}, {"Número de série", 20}, {"Vencimento", 19}, {"Status", 10}, {"Repositório", 14}};
+constexpr int kColunaRepositorio = 4;
 }  // namespace
 
 TfrmSelecionaCertificado::TfrmSelecionaCertificado(seguranca::RepositorioCertificados& repositorio,
-                                                   Interacao& interacao, QWidget* parent)
-    : QDialog(parent), m_repositorio(repositorio), m_interacao(interacao)
+                                                   Interacao& interacao, QWidget* parent, QString moduloPkcs11)
+    : QDialog(parent), m_repositorio(repositorio), m_interacao(interacao), m_moduloPkcs11(std::move(moduloPkcs11))
 {
     setObjectName(QStringLiteral("TfrmSelecionaCertificado"));
     setWindowTitle(kTitulo);
@@ -119,12 +121,13 @@ void TfrmSelecionaCertificado::Carrega()
     gradeCertificados->setUpdatesEnabled(false);
     gradeCertificados->setRowCount(0);
     const seguranca::SelecaoCertificados selecao =
-        seguranca::CarregarSelecaoCertificados(m_repositorio, QDateTime::currentDateTime());
+        seguranca::CarregarSelecaoCertificados(m_repositorio, QDateTime::currentDateTime(), m_moduloPkcs11);
     for (const seguranca::LinhaSelecaoCertificado& linha : selecao.linhas) {
         const int n = gradeCertificados->rowCount();
         gradeCertificados->insertRow(n);
         const QStringList valores{linha.Empresa, linha.NumeroSerie,
-                                  linha.Vencimento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), linha.Status};
+                                  linha.Vencimento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), linha.Status,
+                                  linha.Repositorio};
         for (int c = 0; c < valores.size(); ++c)
             gradeCertificados->setItem(n, c, new QTableWidgetItem(valores[c]));
     }
@@ -155,12 +158,16 @@ QString TfrmSelecionaCertificado::serialAtual() const
 void TfrmSelecionaCertificado::selecionar()
 {
     m_nroCertificado = serialAtual();
+    m_noDispositivo = !m_nroCertificado.isEmpty() &&
+                      gradeCertificados->item(gradeCertificados->currentRow(), kColunaRepositorio)->text() ==
+                          seguranca::kRepositorioDispositivo;
     accept();
 }
 
 void TfrmSelecionaCertificado::cancelar()
 {
     m_nroCertificado.clear();
+    m_noDispositivo = false;
     reject();
 }
 

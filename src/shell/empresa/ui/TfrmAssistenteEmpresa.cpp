@@ -4,6 +4,7 @@
 #include "engine/seguranca/RepositorioCertificados.h"
 #include "shell/DM.h"
 #include "shell/Interacao.h"
+#include "shell/empresa/ModuloPkcs11.h"
 #include "shell/ui/EntradaMaiuscula.h"
 #include "shell/ui/NavegacaoTeclado.h"
 #include "shell/ui/TfrmSelecionaCertificado.h"
@@ -376,9 +377,10 @@ void TfrmAssistenteEmpresa::concluir()
 void TfrmAssistenteEmpresa::escolheCertificado()
 {
     seguranca::RepositorioCertificados repositorio(QDir(pastaCertificados).filePath(QStringLiteral("My")));
-    TfrmSelecionaCertificado selecao(repositorio, m_dm.interacao(), this);
+    TfrmSelecionaCertificado selecao(repositorio, m_dm.interacao(), this, empresa::ModuloPkcs11(m_dm));
     selecao.exec();
     edtCertificado->setText(selecao.NroCertificado());
+    m_cadastro.Parametros.CertificadoNoDispositivo = selecao.NoDispositivo();
 }
 
 void TfrmAssistenteEmpresa::escolhePastaBase()
