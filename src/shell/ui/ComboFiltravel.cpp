@@ -12,6 +12,10 @@
 
 namespace tarvo::ui {
 
+namespace {
+constexpr int minimoParaMarcar = 2;
+}  // namespace
+
 // The rows of the combo's column that hold a text. The compared texts are kept until the rows
 // change, so a list of thousands narrows at each key without decomposing them again.
 class FiltroLinhas : public QSortFilterProxyModel {
@@ -92,7 +96,9 @@ void ComboFiltravel::filtra(const QString& texto)
         return;
     }
     m_propostas->complete();
-    lista->setCurrentIndex(m_propostas->completionModel()->index(0, m_propostas->completionColumn()));
+    // One key alone (a digit meant for another box) proposes but marks nothing for Enter.
+    const QModelIndex primeira = m_propostas->completionModel()->index(0, m_propostas->completionColumn());
+    lista->setCurrentIndex(texto.trimmed().size() >= minimoParaMarcar ? primeira : QModelIndex());
 }
 
 void ComboFiltravel::escolheProposta(const QModelIndex& indice)
@@ -144,6 +150,9 @@ void ComboFiltravel::restaura()
     m_propostas->popup()->hide();
     const int atual = m_combo->currentIndex();
     m_combo->lineEdit()->setText(atual >= 0 ? m_combo->itemText(atual) : QString());
+    // Selected, so that what is typed next replaces it.
+    if (m_combo->hasFocus())
+        m_combo->lineEdit()->selectAll();
 }
 
 bool ComboFiltravel::textoAlterado() const
@@ -163,11 +172,16 @@ bool ComboFiltravel::eventFilter(QObject* objeto, QEvent* evento)
         const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
         if (enter && objeto == m_combo)
             conclui();
+        // Enter on the list with no proposal marked is Enter on the typed text.
+        if (enter && objeto == m_propostas->popup() && !m_propostas->popup()->currentIndex().isValid()) {
+            conclui();
+            return true;
+        }
         return false;
     }
     if (evento->type() == QEvent::FocusOut && objeto == m_combo) {
         const auto razao = static_cast<QFocusEvent*>(evento)->reason();
-        if (razao != Qt::PopupFocusReason && razao != Qt::ActiveWindowFocusReason && !m_propostas->popup()->isVisible())
+        if (razao != Qt::PopupFocusReason && razao != Qt::ActiveWindowFocusReason)
             conclui();
     }
     return false;

@@ -76,24 +76,29 @@ struct Formulario {
     QLineEdit* depois;
 };
 
-// A "1" typed into the list (meant for another box) chooses nothing: leaving shows the row
-// that was chosen, by Enter as by Tab.
+// A "1" typed into the list (meant for another box) chooses nothing, by Enter or by Tab; Tab
+// and Escape show the chosen row again while the proposals are open.
 TEST(ComboFiltravel, TextoDigitadoNaoEscolheSozinho)
 {
-    for (const Qt::Key saida : {Qt::Key_Return, Qt::Key_Tab}) {
+    struct Caso {
+        Qt::Key saida;
+        const char* foco;  // Enter undoes first and moves on the next time
+    };
+    for (const Caso& c : {Caso{Qt::Key_Return, "cbLista"}, Caso{Qt::Key_Tab, "edtDepois"}}) {
         Formulario f;
         QSignalSpy escolhas(f.combo, &QComboBox::activated);
         Formulario::digita(QStringLiteral("1"));
         EXPECT_TRUE(f.propostas()->isVisible()) << "propõe as linhas que contêm o texto";
         Formulario::tecla(Qt::Key_Escape);
         EXPECT_EQ(f.combo->currentText(), QStringLiteral("SANTOS / SP - 3548500")) << "Esc desfaz o digitado";
+        EXPECT_EQ(f.foco(), QStringLiteral("cbLista"));
         Formulario::digita(QStringLiteral("1"));
-        f.propostas()->hide();
-        Formulario::tecla(saida);
+        Formulario::tecla(c.saida);
         EXPECT_EQ(escolhas.count(), 0);
         EXPECT_EQ(f.combo->currentIndex(), 5);
         EXPECT_EQ(f.combo->currentText(), QStringLiteral("SANTOS / SP - 3548500"));
-        EXPECT_EQ(f.foco(), QStringLiteral("edtDepois"));
+        EXPECT_FALSE(f.propostas()->isVisible());
+        EXPECT_EQ(f.foco(), QString::fromLatin1(c.foco));
     }
 }
 
