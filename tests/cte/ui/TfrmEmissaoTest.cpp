@@ -8,6 +8,7 @@
 #include "shell/ui/GradeConsulta.h"
 #include "shell/ui/TelaPequena.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -359,6 +360,46 @@ TEST_F(TfrmEmissaoTest, PaginasCabemNaTelaPequena)
     lista->window()->grab().save(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("telas/cfop.png")));
     cfop->hidePopup();
+}
+
+// The form's long lists filter as the operator types: a "1" left in the CFOP list chooses
+// nothing; "SAO PA" proposes São Paulo and Enter stores the proposal chosen; Escape undoes.
+TEST_F(TfrmEmissaoTest, ListasLongasFiltramAoDigitar)
+{
+    home.executa(
+        QStringLiteral("UPDATE OR INSERT INTO CFOP (COD_CFO, NOME_CFO) VALUES (1101, 'COMPRA PARA "
+                       "INDUSTRIALIZACAO') MATCHING (COD_CFO)"));
+    home.executa(
+        QStringLiteral("UPDATE OR INSERT INTO CFOP (COD_CFO, NOME_CFO) VALUES (5353, 'PRESTACAO DE SERVICO "
+                       "DE TRANSPORTE') MATCHING (COD_CFO)"));
+    insereCte(1, QStringLiteral("CFOP"), QStringLiteral("5353"));
+    abreJanela();
+    clica("alterar");
+    auto* cfop = filho<QComboBox>("cbCfop");
+    digitaNaLista("cbCfop", QStringLiteral("1"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(cte().valor(QStringLiteral("CFOP")).toInt(), 5353);
+    EXPECT_TRUE(cfop->currentText().startsWith(QStringLiteral("5353-"))) << cfop->currentText().toStdString();
+
+    digitaNaLista("cbIniIbge", QStringLiteral("SAO PA"));
+    auto* propostas = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+    ASSERT_NE(propostas, nullptr);
+    QStringList textos;
+    for (int i = 0; i < propostas->model()->rowCount(); ++i)
+        textos << propostas->model()->index(i, 0).data().toString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("São Paulo / SP - 3550308")))
+        << textos.join(QLatin1Char('|')).toStdString();
+    for (const QString& texto : textos)
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("São Pa"))) << texto.toStdString();
+    for (const QChar c : QStringLiteral("ULO / SP"))
+        QTest::keyClick(destinoDasTeclas(), c.toLatin1());
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(cte().valor(QStringLiteral("INI_IBGE")).toString(), QStringLiteral("3550308"));
+
+    digitaNaLista("cbIniIbge", QStringLiteral("XYZ"));
+    tecla(Qt::Key_Escape);
+    EXPECT_EQ(filho<QComboBox>("cbIniIbge")->currentText(), QStringLiteral("São Paulo / SP - 3550308"));
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace
