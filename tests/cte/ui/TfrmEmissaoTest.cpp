@@ -170,7 +170,7 @@ TEST_F(TfrmEmissaoTest, RecusasDeAlterarExcluirEAbrir)
 TEST_F(TfrmEmissaoTest, FiltroPeloTomadorEComAspas)
 {
     home.executa(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, NOME_CLI) VALUES (5, 'ALFA')"));
-    insereCte(1, QStringLiteral("COD_TOMADOR"), QStringLiteral("5"));
+    insereCte(1, QStringLiteral("COM_TOMADOR, COD_TOMADOR"), QStringLiteral("4, 5"));
     insereCte(2);
     abreJanela();
     auto* grade = filho<ui::GradeConsulta>("VisualizaConsulta");
@@ -391,6 +391,10 @@ TEST_F(TfrmEmissaoTest, ListasLongasFiltramAoDigitar)
         << textos.join(QLatin1Char('|')).toStdString();
     for (const QString& texto : textos)
         EXPECT_TRUE(texto.startsWith(QStringLiteral("São Pa"))) << texto.toStdString();
+    const QDir telas(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("telas")));
+    telas.mkpath(QStringLiteral("."));
+    janela->grab().save(telas.filePath(QStringLiteral("cte-municipio.png")));
+    propostas->grab().save(telas.filePath(QStringLiteral("cte-municipio-propostas.png")));
     for (const QChar c : QStringLiteral("ULO / SP"))
         QTest::keyClick(destinoDasTeclas(), c.toLatin1());
     tecla(Qt::Key_Return);
@@ -400,6 +404,27 @@ TEST_F(TfrmEmissaoTest, ListasLongasFiltramAoDigitar)
     tecla(Qt::Key_Escape);
     EXPECT_EQ(filho<QComboBox>("cbIniIbge")->currentText(), QStringLiteral("São Paulo / SP - 3550308"));
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+}
+
+// The list's "Tomador" is the payer the taker indicator names, and the joined names follow a
+// save at once.
+TEST_F(TfrmEmissaoTest, TomadorDaListaPeloIndicadorAposSalvar)
+{
+    home.executa(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, NOME_CLI) VALUES (5, 'ALFA')"));
+    home.executa(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, NOME_CLI) VALUES (6, 'BETA')"));
+    insereCte(1, QStringLiteral("COD_REMETENTE, COM_TOMADOR"), QStringLiteral("5, 0"));
+    abreJanela();
+    const QAbstractItemModel* lista = filho<ui::GradeConsulta>("VisualizaConsulta")->model();
+    const auto coluna = [&](int c) { return lista->index(0, c).data().toString(); };
+    EXPECT_EQ(coluna(7), QStringLiteral("ALFA"));
+    clica("alterar");
+    digita("edtCodDestinatario", QStringLiteral("6"));
+    escolhe("cbComTomador", 3);  // "Destinatário"
+    clica("gravar");
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(coluna(7), QStringLiteral("BETA"));
+    EXPECT_EQ(coluna(10), QStringLiteral("BETA"));
+    EXPECT_EQ(coluna(6), QStringLiteral("ALFA"));
 }
 
 }  // namespace
