@@ -18,22 +18,24 @@ namespace {
 constexpr int quantidadeCtes = 100000;
 constexpr int linhasDaTela = 30;
 
-// One home for every benchmark: company 1 with 100,000 CT-es over 500 clients.
+// One home for every benchmark: company 1 with 100,000 CT-es over 500 clients, each CT-e's payer
+// given by code ("Outro").
 struct Base {
     Base()
     {
         home.executa(QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 500) DO BEGIN "
             "INSERT INTO CLIENTE (COD_CLI, NOME_CLI) VALUES (:I + 1000, 'CLIENTE ' || :I); I = I + 1; END END"));
-        home.executa(QStringLiteral(
-                         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                         "INSERT INTO CTE (COD, COD_EMP, MODELO, DH_EMI, VALOR_PRESTACAO, COD_TOMADOR, COD_REMETENTE, "
-                         "COD_DESTINATARIO, NUMERO, SERIE, ENVIO_STATUS_TRANSMITIDA, ENVIO_CHAVE, PROTOCOLO, OBS) "
-                         "VALUES (:I, 1, 0, CURRENT_TIMESTAMP, 100 + MOD(:I, 900), 1001 + MOD(:I, 500), "
-                         "1001 + MOD(:I * 7, 500), 1001 + MOD(:I * 13, 500), :I, 1, 'S', "
-                         "'3526071122233300018157001' || LPAD(:I, 9, '0') || '1000000000', '135' || :I, "
-                         "'OBSERVACAO DO CT-E ' || :I); I = I + 1; END END")
-                         .arg(quantidadeCtes));
+        home.executa(
+            QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                "INSERT INTO CTE (COD, COD_EMP, MODELO, DH_EMI, VALOR_PRESTACAO, COM_TOMADOR, COD_TOMADOR, "
+                "COD_REMETENTE, COD_DESTINATARIO, NUMERO, SERIE, ENVIO_STATUS_TRANSMITIDA, ENVIO_CHAVE, "
+                "PROTOCOLO, OBS) VALUES (:I, 1, 0, CURRENT_TIMESTAMP, 100 + MOD(:I, 900), 4, 1001 + MOD(:I, 500), "
+                "1001 + MOD(:I * 7, 500), 1001 + MOD(:I * 13, 500), :I, 1, 'S', "
+                "'3526071122233300018157001' || LPAD(:I, 9, '0') || '1000000000', '135' || :I, "
+                "'OBSERVACAO DO CT-E ' || :I); I = I + 1; END END")
+                .arg(quantidadeCtes));
         dm = std::make_unique<TDM>(home.pasta(), operador);
         dm->Cria();
         contexto().vCodEmpresa = 1;

@@ -45,23 +45,54 @@ const DefinicaoParte& definicaoParte(ParteCte parte)
     return partes[int(parte)];
 }
 
+// The taker's client code, by the taker indicator (an indicator left empty is the sender).
+QString codigoTomador(const QString& apelido)
+{
+    return QStringLiteral(
+               "CASE %1.COM_TOMADOR WHEN 1 THEN %1.COD_EXPEDIDOR WHEN 2 THEN %1.COD_RECEBEDOR WHEN 3 THEN "
+               "%1.COD_DESTINATARIO WHEN 4 THEN %1.COD_TOMADOR ELSE %1.COD_REMETENTE END")
+        .arg(apelido);
+}
+
 // The list's party names come from the joined client rows.
 struct NomeParte {
     const char* campo;
-    const char* expressao;
-    const char* codigo;
+    const char* apelido;
+    const char* codigo;  // empty for the taker, whose column the indicator chooses
 };
 const NomeParte nomesPartes[] = {
-    {"NOME_TOMADOR", "TOMADOR.NOME_CLI", "C.COD_TOMADOR"},
-    {"NOME_EXPEDIRO", "EXPEDIDOR.NOME_CLI", "C.COD_EXPEDIDOR"},
-    {"NOME_REMETENTE", "REMETENTE.NOME_CLI", "C.COD_REMETENTE"},
-    {"NOME_RECEBEDOR", "RECEBEDOR.NOME_CLI", "C.COD_RECEBEDOR"},
-    {"NOME_DESTINATARIO", "DESTINATARIO.NOME_CLI", "C.COD_DESTINATARIO"},
-    {"NOME_ENTREGA", "ENTREGA.NOME_CLI", "C.COD_LOCAL_ENTREGA"},
+    {"NOME_TOMADOR", "TOMADOR", ""},
+    {"NOME_EXPEDIRO", "EXPEDIDOR", "COD_EXPEDIDOR"},
+    {"NOME_REMETENTE", "REMETENTE", "COD_REMETENTE"},
+    {"NOME_RECEBEDOR", "RECEBEDOR", "COD_RECEBEDOR"},
+    {"NOME_DESTINATARIO", "DESTINATARIO", "COD_DESTINATARIO"},
+    {"NOME_ENTREGA", "ENTREGA", "COD_LOCAL_ENTREGA"},
+};
+
+const NomeParte* parteDoCampo(const QString& campo)
+{
+    for (const NomeParte& parte : nomesPartes)
+        if (campo.compare(QLatin1String(parte.campo), Qt::CaseInsensitive) == 0)
+            return &parte;
+    return nullptr;
+}
+
+// The taker's code is in one of these columns, chosen by the indicator's value.
+struct ColunaTomador {
+    const char* indicador;
+    const char* coluna;
+};
+const ColunaTomador colunasTomador[] = {
+    {"C.COM_TOMADOR = 1", "C.COD_EXPEDIDOR"},
+    {"C.COM_TOMADOR = 2", "C.COD_RECEBEDOR"},
+    {"C.COM_TOMADOR = 3", "C.COD_DESTINATARIO"},
+    {"C.COM_TOMADOR = 4", "C.COD_TOMADOR"},
+    {"COALESCE(C.COM_TOMADOR, 0) NOT IN (1, 2, 3, 4)", "C.COD_REMETENTE"},
 };
 
 // Up to this many matching clients are given to the list query by their codes.
 constexpr int maiorListaClientes = 200;
+const QString nenhumCliente = QStringLiteral(" and 1 = 0");
 
 const char* const colunasZeradas[] = {
     "VBASECBSIBS",    "VBASECBSCBS",       "CBSALIQUOTA",    "CBSVALOR",       "IBSALIQUOTAEST", "IBSVALOREST",
@@ -95,13 +126,14 @@ QString colunaParte(ParteCte parte)
 QString CadastroCte::selectCte()
 {
     return QStringLiteral(
-        "select C.*, TOMADOR.nome_cli NOME_TOMADOR, EXPEDIDOR.nome_cli NOME_EXPEDIRO, REMETENTE.nome_cli "
-        "NOME_REMETENTE, RECEBEDOR.nome_cli NOME_RECEBEDOR, DESTINATARIO.nome_cli NOME_DESTINATARIO, ENTREGA.nome_cli "
-        "NOME_ENTREGA from CTe C left outer join CLIENTE TOMADOR ON ( TOMADOR.cod_cli = C.cod_tomador ) left outer "
-        "join CLIENTE EXPEDIDOR ON ( EXPEDIDOR.cod_cli = C.cod_expedidor ) left outer join CLIENTE REMETENTE ON ( "
-        "REMETENTE.cod_cli = C.cod_remetente ) left outer join CLIENTE RECEBEDOR ON ( RECEBEDOR.cod_cli = "
-        "C.cod_recebedor ) left outer join CLIENTE DESTINATARIO ON ( DESTINATARIO.cod_cli = C.cod_destinatario ) left "
-        "outer join CLIENTE ENTREGA ON ( ENTREGA.cod_cli = C.cod_local_entrega )");
+               "select C.*, TOMADOR.nome_cli NOME_TOMADOR, EXPEDIDOR.nome_cli NOME_EXPEDIRO, REMETENTE.nome_cli "
+               "NOME_REMETENTE, RECEBEDOR.nome_cli NOME_RECEBEDOR, DESTINATARIO.nome_cli NOME_DESTINATARIO, "
+               "ENTREGA.nome_cli NOME_ENTREGA from CTe C left outer join CLIENTE TOMADOR ON ( TOMADOR.cod_cli = %1 ) "
+               "left outer join CLIENTE EXPEDIDOR ON ( EXPEDIDOR.cod_cli = C.cod_expedidor ) left outer join CLIENTE "
+               "REMETENTE ON ( REMETENTE.cod_cli = C.cod_remetente ) left outer join CLIENTE RECEBEDOR ON ( "
+               "RECEBEDOR.cod_cli = C.cod_recebedor ) left outer join CLIENTE DESTINATARIO ON ( DESTINATARIO.cod_cli = "
+               "C.cod_destinatario ) left outer join CLIENTE ENTREGA ON ( ENTREGA.cod_cli = C.cod_local_entrega )")
+        .arg(codigoTomador(QStringLiteral("C")));
 }
 
 CadastroCte::CadastroCte(TDM& dm, QObject* parent) : QObject(parent), m_dm(dm), m_cte(dm.Conec()), m_listas(dm)
@@ -123,9 +155,8 @@ void CadastroCte::abre()
 
 QString CadastroCte::expressaoFiltro(const QString& campo)
 {
-    for (const NomeParte& parte : nomesPartes)
-        if (campo.compare(QLatin1String(parte.campo), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(parte.expressao);
+    if (const NomeParte* parte = parteDoCampo(campo))
+        return QString::fromLatin1(parte->apelido) + QStringLiteral(".NOME_CLI");
     return QStringLiteral("C.") + campo.toUpper();
 }
 
@@ -133,35 +164,54 @@ void CadastroCte::filtra(const QString& campo, const QString& textoFiltro)
 {
     if (campo.compare(QLatin1String("STATUS_GERAL"), Qt::CaseInsensitive) == 0)
         return;
-    // The column is a name of the list's own; the typed text goes only into :param.
-    static const QRegularExpression nomeColuna(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    QString sql = selectCte() + QStringLiteral(" where C.cod_emp=:cod_emp");
+    // Newest first; with the company first the descending index gives the rows in order.
+    const QString ordem = QStringLiteral(" order by C.COD_EMP DESC, C.COD DESC");
+    QString sql = selectCte();
+    QString condicao = QStringLiteral(" where C.cod_emp=:cod_emp");
     if (!textoFiltro.isEmpty()) {
+        // The column is a name of the list's own; the typed text goes only into :param.
+        static const QRegularExpression nomeColuna(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
         if (!nomeColuna.match(campo).hasMatch())
             throw db::ErroBanco(QStringLiteral("Coluna de filtro inválida: ") + campo);
-        const QString expressao = expressaoFiltro(campo);
         const QString padrao = QLatin1Char('%') + textoFiltro + QLatin1Char('%');
-        for (const NomeParte& parte : nomesPartes)
-            if (expressao == QLatin1String(parte.expressao))
-                sql += condicaoClientes(QString::fromLatin1(parte.expressao).section(QLatin1Char('.'), 0, 0),
-                                        QString::fromLatin1(parte.codigo), padrao, sql);
-        sql += QStringLiteral(" and ") + expressao + QStringLiteral(" like CAST(:param AS VARCHAR(1000))");
         m_cte.defineParametro(QStringLiteral("param"), padrao);
+        condicao +=
+            QStringLiteral(" and ") + expressaoFiltro(campo) + QStringLiteral(" like CAST(:param AS VARCHAR(1000))");
+        if (const NomeParte* parte = parteDoCampo(campo)) {
+            // A party's name that must match needs the party.
+            const QString apelido = QString::fromLatin1(parte->apelido);
+            sql.replace(QStringLiteral("left outer join CLIENTE %1 ON").arg(apelido),
+                        QStringLiteral("join CLIENTE %1 ON").arg(apelido));
+            const QString clientes = condicaoClientes(QString::fromLatin1(parte->codigo), padrao);
+            if (!clientes.isEmpty() && clientes != nenhumCliente) {
+                // The few rows that come through the party's index must be sorted: only their
+                // keys are, and the rows are then read by key in that order (a sort carries
+                // every selected column of the wide CT-e row).
+                const QString chaves =
+                    QStringLiteral("select C.COD_EMP, C.COD from CTe C join CLIENTE %1 ON ( %1.cod_cli = %2 )")
+                        .arg(apelido, parte->codigo[0] ? QStringLiteral("C.") + QLatin1String(parte->codigo)
+                                                       : codigoTomador(QStringLiteral("C"))) +
+                    condicao + clientes + ordem;
+                sql = selectCte();
+                sql.replace(QStringLiteral("from CTe C"),
+                            QStringLiteral("from ( %1 ) ORDEM left outer join CTe C ON ( C.COD_EMP = ORDEM.COD_EMP and "
+                                           "C.COD = ORDEM.COD )")
+                                .arg(chaves));
+                condicao.clear();
+            } else {
+                condicao += clientes;
+            }
+        }
     }
-    // Newest first; with the company first the descending index gives the rows in order.
-    m_cte.defineSql(sql + QStringLiteral(" order by C.COD_EMP DESC, C.COD DESC"));
+    m_cte.defineSql(sql + condicao + (condicao.isEmpty() ? QString() : ordem));
     m_cte.defineParametro(QStringLiteral("cod_emp"), contexto().vCodEmpresa);
     m_cte.abre();
 }
 
-// A party's name that must match needs the party: the inner join lets the database start
-// from the matching clients, and a few of them are given by code, so the rows come through the
-// party's index in the list's order.
-QString CadastroCte::condicaoClientes(const QString& apelido, const QString& colunaCodigo, const QString& padrao,
-                                      QString& sql)
+// A few matching clients are given by code, so the rows come through the party's index (for
+// the taker, through the index of each column it may be in).
+QString CadastroCte::condicaoClientes(const QString& colunaCodigo, const QString& padrao)
 {
-    sql.replace(QStringLiteral("left outer join CLIENTE %1 ON").arg(apelido),
-                QStringLiteral("join CLIENTE %1 ON").arg(apelido));
     QStringList codigos;
     {
         db::Transacao transacao(m_dm.Conec());
@@ -180,10 +230,16 @@ QString CadastroCte::condicaoClientes(const QString& apelido, const QString& col
         transacao.commit();
     }
     if (codigos.isEmpty())
-        return QStringLiteral(" and 1 = 0");
+        return nenhumCliente;
     if (codigos.size() > maiorListaClientes)
         return {};
-    return QStringLiteral(" and %1 in (%2)").arg(colunaCodigo, codigos.join(QStringLiteral(", ")));
+    const QString lista = codigos.join(QStringLiteral(", "));
+    if (!colunaCodigo.isEmpty())
+        return QStringLiteral(" and C.%1 in (%2)").arg(colunaCodigo, lista);
+    QStringList ramos;
+    for (const ColunaTomador& c : colunasTomador)
+        ramos << QStringLiteral("(%1 and %2 in (%3))").arg(QLatin1String(c.indicador), QLatin1String(c.coluna), lista);
+    return QStringLiteral(" and (") + ramos.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
 bool CadastroCte::simplesNacional() const

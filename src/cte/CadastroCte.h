@@ -81,7 +81,7 @@ private:
     void validaServico(db::DataSet& servico);
     void insereNaLista(ListaCte& lista, const QString& coluna, int codigo);
     QVariant parametroCte(const QString& coluna);
-    QString condicaoClientes(const QString& apelido, const QString& colunaCodigo, const QString& padrao, QString& sql);
+    QString condicaoClientes(const QString& colunaCodigo, const QString& padrao);
 
     TDM& m_dm;
     db::DataSet m_cte;

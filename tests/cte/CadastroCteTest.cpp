@@ -247,10 +247,13 @@ TEST_F(CadastroCteTest, FiltroPorColunaEPeloNomeDoTomador)
     criaCliente(5, QStringLiteral("ALFA TRANSPORTES"));
     criaCliente(6, QStringLiteral("BETA COMERCIO"));
     home.executa(
-        QStringLiteral("INSERT INTO CTE (COD, COD_EMP, MODELO, COD_TOMADOR, COD_REMETENTE) VALUES (1, 1, 0, 5, 6)"));
+        QStringLiteral("INSERT INTO CTE (COD, COD_EMP, MODELO, COM_TOMADOR, COD_TOMADOR, COD_REMETENTE) "
+                       "VALUES (1, 1, 0, 4, 5, 6)"));
     home.executa(
-        QStringLiteral("INSERT INTO CTE (COD, COD_EMP, MODELO, COD_TOMADOR, COD_REMETENTE) VALUES (2, 1, 0, 6, 5)"));
-    home.executa(QStringLiteral("INSERT INTO CTE (COD, COD_EMP, MODELO, COD_TOMADOR) VALUES (3, 2, 0, 5)"));
+        QStringLiteral("INSERT INTO CTE (COD, COD_EMP, MODELO, COM_TOMADOR, COD_TOMADOR, COD_REMETENTE) "
+                       "VALUES (2, 1, 0, 4, 6, 5)"));
+    home.executa(
+        QStringLiteral("INSERT INTO CTE (COD, COD_EMP, MODELO, COM_TOMADOR, COD_TOMADOR) VALUES (3, 2, 0, 4, 5)"));
     cadastro->abre();
     ASSERT_EQ(cadastro->cte().quantidade(), 2);
     EXPECT_EQ(cadastro->cte().valor(QStringLiteral("COD")).toInt(), 2);  // newest first
@@ -280,6 +283,42 @@ TEST_F(CadastroCteTest, FiltroPorColunaEPeloNomeDoTomador)
     EXPECT_EQ(cadastro->cte().quantidade(), 2);
     EXPECT_ANY_THROW(cadastro->filtra(QStringLiteral("COD) OR (1=1"), QStringLiteral("1")));
     EXPECT_EQ(home.valor(QStringLiteral("SELECT COUNT(*) FROM CTE")).toInt(), 3);
+}
+
+// The list's payer is the client that the taker indicator names (an empty indicator is the
+// sender), in its name column and in a filter on it.
+TEST_F(CadastroCteTest, TomadorPeloIndicador)
+{
+    const QStringList nomes{QStringLiteral("REMETENTE SA"), QStringLiteral("EXPEDIDOR SA"),
+                            QStringLiteral("RECEBEDOR SA"), QStringLiteral("DESTINATARIO SA"),
+                            QStringLiteral("OUTRO SA")};
+    for (int i = 0; i < nomes.size(); ++i)
+        criaCliente(11 + i, nomes[i]);
+    // CT-e k has the indicator k - 1; CT-e 6 has none.
+    for (int k = 1; k <= 6; ++k)
+        home.executa(QStringLiteral("INSERT INTO CTE (COD, COD_EMP, MODELO, COM_TOMADOR, COD_REMETENTE, COD_EXPEDIDOR, "
+                                    "COD_RECEBEDOR, COD_DESTINATARIO, COD_TOMADOR) VALUES (%1, 1, 0, %2, 11, 12, 13, "
+                                    "14, 15)")
+                         .arg(k)
+                         .arg(k <= 5 ? QString::number(k - 1) : QStringLiteral("NULL")));
+    cadastro->abre();
+    QStringList tomadores;
+    for (int linha = 0; linha < cadastro->cte().quantidade(); ++linha)
+        tomadores << cadastro->cte().valorNaLinha(linha, QStringLiteral("NOME_TOMADOR")).toString();
+    EXPECT_EQ(tomadores, (QStringList{nomes[0], nomes[4], nomes[3], nomes[2], nomes[1], nomes[0]}));
+
+    const auto filtrados = [&](const QString& nome) {
+        cadastro->filtra(QStringLiteral("NOME_TOMADOR"), nome);
+        QList<int> cods;
+        for (int linha = 0; linha < cadastro->cte().quantidade(); ++linha)
+            cods << cadastro->cte().valorNaLinha(linha, QStringLiteral("COD")).toInt();
+        return cods;
+    };
+    EXPECT_EQ(filtrados(nomes[0]), (QList<int>{6, 1}));
+    for (int k = 2; k <= 5; ++k)
+        EXPECT_EQ(filtrados(nomes[k - 1]), QList<int>{k}) << nomes[k - 1].toStdString();
+    EXPECT_EQ(filtrados(QStringLiteral("SA")), (QList<int>{6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(cadastro->cte().valor(QStringLiteral("NOME_TOMADOR")).toString(), nomes[0]);
 }
 
 TEST_F(CadastroCteTest, MotoristasVeiculosERota)

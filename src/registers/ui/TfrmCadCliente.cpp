@@ -67,6 +67,8 @@ QWidget* TfrmCadCliente::criaDadosCliente()
         {{QStringLiteral("Física"), QStringLiteral("F")}, {QStringLiteral("Juridica"), QStringLiteral("J")}}, grupo);
     m_buscaReceita = new QPushButton(QStringLiteral("(F2) Buscar Na Receita"), grupo);
     m_buscaReceita->setObjectName(QStringLiteral("btnBuscaReceita"));
+    // Reached by F2: in the chain of boxes Enter would press it on the way to "Fantasia".
+    m_buscaReceita->setFocusPolicy(Qt::ClickFocus);
     QLineEdit* fantasia = caixaMaiuscula(QStringLiteral("edtFantasia"), 60, grupo);
     QLineEdit* cnpj = caixaMaiuscula(QStringLiteral("edtCnpjCpf"), 18, grupo);
     QLineEdit* documento = caixaMaiuscula(QStringLiteral("edtDocumento"), 20, grupo);

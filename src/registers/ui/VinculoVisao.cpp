@@ -1,6 +1,7 @@
 #include "registers/ui/VinculoVisao.h"
 
 #include "db/DataSet.h"
+#include "shell/ui/ComboFiltravel.h"
 #include "shell/ui/TextoErro.h"
 
 #include <QComboBox>
@@ -47,6 +48,11 @@ void ligaComboVisao(QComboBox* combo, TFrameViews& views, TFrameViews::Visao vis
                          mostra();
                      });
     mostra();
+    // A client's code is typed in the code box beside its name, never in the list of names.
+    ComboFiltravel::CodigoDaLinha codigo;
+    if (visao != TFrameViews::Visao::Clientes)
+        codigo = [linhas, chaveVisao](int linha) { return linhas->valorNaLinha(linha, chaveVisao).toString(); };
+    ComboFiltravel::instala(combo, std::move(codigo));
 }
 
 }  // namespace tarvo::ui

@@ -79,7 +79,8 @@ QString ModeloDataSet::texto(int linha, int coluna) const
 
 QVariant ModeloDataSet::data(const QModelIndex& indice, int papel) const
 {
-    if (!indice.isValid() || papel != Qt::DisplayRole)
+    // An editable combo over the model reads its items' texts in the edit role.
+    if (!indice.isValid() || (papel != Qt::DisplayRole && papel != Qt::EditRole))
         return {};
     return texto(indice.row(), indice.column());
 }

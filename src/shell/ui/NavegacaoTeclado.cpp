@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -32,6 +33,16 @@ bool enterComoTab(const QWidget* w)
            qobject_cast<const QRadioButton*>(w);
 }
 
+// The next control of the window's Tab chain after `w` and its inner parts.
+QWidget* proximoNaCadeia(QWidget* w)
+{
+    for (QWidget* p = w->nextInFocusChain(); p && p != w; p = p->nextInFocusChain())
+        if (!w->isAncestorOf(p) && p->window() == w->window() && p->isVisible() && p->isEnabled() &&
+            (p->focusPolicy() & Qt::TabFocus) && !p->focusProxy())
+            return p;
+    return nullptr;
+}
+
 // Seen on the application before the focused control: only the keys of this window count.
 class FiltroTeclado : public QObject {
 public:
@@ -57,6 +68,12 @@ public:
         }
         if ((tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) || !enterComoTab(w))
             return false;
+        // A date box takes Tab to its next section: Enter leaves it for the next control.
+        if (qobject_cast<QDateTimeEdit*>(w)) {
+            if (QWidget* proximo = proximoNaCadeia(w))
+                proximo->setFocus(Qt::TabFocusReason);
+            return true;
+        }
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &tab);
         return true;

@@ -8,6 +8,7 @@
 #include "shell/ui/GradeConsulta.h"
 #include "shell/ui/TelaPequena.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -169,7 +170,7 @@ TEST_F(TfrmEmissaoTest, RecusasDeAlterarExcluirEAbrir)
 TEST_F(TfrmEmissaoTest, FiltroPeloTomadorEComAspas)
 {
     home.executa(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, NOME_CLI) VALUES (5, 'ALFA')"));
-    insereCte(1, QStringLiteral("COD_TOMADOR"), QStringLiteral("5"));
+    insereCte(1, QStringLiteral("COM_TOMADOR, COD_TOMADOR"), QStringLiteral("4, 5"));
     insereCte(2);
     abreJanela();
     auto* grade = filho<ui::GradeConsulta>("VisualizaConsulta");
@@ -359,6 +360,71 @@ TEST_F(TfrmEmissaoTest, PaginasCabemNaTelaPequena)
     lista->window()->grab().save(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("telas/cfop.png")));
     cfop->hidePopup();
+}
+
+// The form's long lists filter as the operator types: a "1" left in the CFOP list chooses
+// nothing; "SAO PA" proposes São Paulo and Enter stores the proposal chosen; Escape undoes.
+TEST_F(TfrmEmissaoTest, ListasLongasFiltramAoDigitar)
+{
+    home.executa(
+        QStringLiteral("UPDATE OR INSERT INTO CFOP (COD_CFO, NOME_CFO) VALUES (1101, 'COMPRA PARA "
+                       "INDUSTRIALIZACAO') MATCHING (COD_CFO)"));
+    home.executa(
+        QStringLiteral("UPDATE OR INSERT INTO CFOP (COD_CFO, NOME_CFO) VALUES (5353, 'PRESTACAO DE SERVICO "
+                       "DE TRANSPORTE') MATCHING (COD_CFO)"));
+    insereCte(1, QStringLiteral("CFOP"), QStringLiteral("5353"));
+    abreJanela();
+    clica("alterar");
+    auto* cfop = filho<QComboBox>("cbCfop");
+    digitaNaLista("cbCfop", QStringLiteral("1"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(cte().valor(QStringLiteral("CFOP")).toInt(), 5353);
+    EXPECT_TRUE(cfop->currentText().startsWith(QStringLiteral("5353-"))) << cfop->currentText().toStdString();
+
+    digitaNaLista("cbIniIbge", QStringLiteral("SAO PA"));
+    auto* propostas = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+    ASSERT_NE(propostas, nullptr);
+    QStringList textos;
+    for (int i = 0; i < propostas->model()->rowCount(); ++i)
+        textos << propostas->model()->index(i, 0).data().toString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("São Paulo / SP - 3550308")))
+        << textos.join(QLatin1Char('|')).toStdString();
+    for (const QString& texto : textos)
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("São Pa"))) << texto.toStdString();
+    const QDir telas(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("telas")));
+    telas.mkpath(QStringLiteral("."));
+    janela->grab().save(telas.filePath(QStringLiteral("cte-municipio.png")));
+    propostas->grab().save(telas.filePath(QStringLiteral("cte-municipio-propostas.png")));
+    for (const QChar c : QStringLiteral("ULO / SP"))
+        QTest::keyClick(destinoDasTeclas(), c.toLatin1());
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(cte().valor(QStringLiteral("INI_IBGE")).toString(), QStringLiteral("3550308"));
+
+    digitaNaLista("cbIniIbge", QStringLiteral("XYZ"));
+    tecla(Qt::Key_Escape);
+    EXPECT_EQ(filho<QComboBox>("cbIniIbge")->currentText(), QStringLiteral("São Paulo / SP - 3550308"));
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+}
+
+// The list's "Tomador" is the payer the taker indicator names, and the joined names follow a
+// save at once.
+TEST_F(TfrmEmissaoTest, TomadorDaListaPeloIndicadorAposSalvar)
+{
+    home.executa(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, NOME_CLI) VALUES (5, 'ALFA')"));
+    home.executa(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, NOME_CLI) VALUES (6, 'BETA')"));
+    insereCte(1, QStringLiteral("COD_REMETENTE, COM_TOMADOR"), QStringLiteral("5, 0"));
+    abreJanela();
+    const QAbstractItemModel* lista = filho<ui::GradeConsulta>("VisualizaConsulta")->model();
+    const auto coluna = [&](int c) { return lista->index(0, c).data().toString(); };
+    EXPECT_EQ(coluna(7), QStringLiteral("ALFA"));
+    clica("alterar");
+    digita("edtCodDestinatario", QStringLiteral("6"));
+    escolhe("cbComTomador", 3);  // "Destinatário"
+    clica("gravar");
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(coluna(7), QStringLiteral("BETA"));
+    EXPECT_EQ(coluna(10), QStringLiteral("BETA"));
+    EXPECT_EQ(coluna(6), QStringLiteral("ALFA"));
 }
 
 }  // namespace

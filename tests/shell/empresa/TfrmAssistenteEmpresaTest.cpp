@@ -266,4 +266,14 @@ TEST_F(TfrmAssistenteEmpresaTest, EnterSegueAOrdemDaTelaENaTelaPequena)
     EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
 }
 
+// The city list ignores case and accents as the operator types.
+TEST_F(TfrmAssistenteEmpresaTest, CidadeSemAcentos)
+{
+    abre(0);
+    digitaNaLista("cbCidade", QStringLiteral("sao paulo - sp"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(filho<QComboBox>("cbCidade")->currentData().toString(), QStringLiteral("3550308"));
+    EXPECT_EQ(filho<QComboBox>("cbCidade")->currentText(), QStringLiteral("São Paulo - SP"));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "shell/ShellComBanco.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -54,6 +55,22 @@ protected:
         auto* combo = filho<QComboBox>(nome);
         combo->setCurrentIndex(indice);
         Q_EMIT combo->activated(indice);
+    }
+
+    // Types into a filtering list as the operator does, entering it with Tab; the keys go to
+    // its proposals while they are open.
+    void digitaNaLista(const char* nome, const QString& texto)
+    {
+        filho<QComboBox>(nome)->setFocus(Qt::TabFocusReason);
+        for (const QChar c : texto)
+            QTest::keyClick(destinoDasTeclas(), c.toLatin1());
+    }
+
+    static void tecla(Qt::Key tecla) { QTest::keyClick(destinoDasTeclas(), tecla); }
+
+    static QWidget* destinoDasTeclas()
+    {
+        return QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
     }
 
     // A check box stretched by its layout takes clicks on its box and text only: it is clicked

@@ -5,13 +5,13 @@
 #include "shell/DM.h"
 #include "shell/Interacao.h"
 #include "shell/empresa/ModuloPkcs11.h"
+#include "shell/ui/ComboFiltravel.h"
 #include "shell/ui/EntradaMaiuscula.h"
 #include "shell/ui/NavegacaoTeclado.h"
 #include "shell/ui/TfrmSelecionaCertificado.h"
 #include "shell/ui/VinculoCampos.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -172,10 +172,7 @@ QWidget* TfrmAssistenteEmpresa::criaPasso1()
     cbCidade->setObjectName(QStringLiteral("cbCidade"));
     for (const empresa::Municipio& m : m_cadastro.Municipios())
         cbCidade->addItem(m.descricao + QStringLiteral(" - ") + m.uf, m.codigo);
-    cbCidade->setEditable(true);
-    cbCidade->setInsertPolicy(QComboBox::NoInsert);
-    cbCidade->completer()->setFilterMode(Qt::MatchContains);
-    cbCidade->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    ComboFiltravel::instala(cbCidade, [this](int linha) { return cbCidade->itemData(linha).toString(); });
 
     auto* cbTipo =
         opcoes(pagina, "cbTipoEmpresa",
