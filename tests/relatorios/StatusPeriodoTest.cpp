@@ -129,26 +129,26 @@ TEST_F(StatusPeriodoTest, FiltrosDeClienteEmpresaEPeriodo)
 
 TEST_F(StatusPeriodoTest, ManifestosSoDoModuloUmComCondutorEPlaca)
 {
-    insere(QStringLiteral("FUNCIONARIO"), {{QStringLiteral("COD_FUN"), 7},
-                                           {QStringLiteral("NOME_FUN"), QStringLiteral("JOAO MOTORISTA")},
-                                           {QStringLiteral("CID_FUN"), QStringLiteral("JUNDIAI")},
-                                           {QStringLiteral("EST_FUN"), QStringLiteral("SP")}});
-    insere(QStringLiteral("VEICULOS"), {{QStringLiteral("COD"), 3},
-                                        {QStringLiteral("COD_EMP"), 1},
-                                        {QStringLiteral("PLACA"), QStringLiteral("ABC1D23")}});
+    home.insere(QStringLiteral("FUNCIONARIO"), {{QStringLiteral("COD_FUN"), 7},
+                                                {QStringLiteral("NOME_FUN"), QStringLiteral("JOAO MOTORISTA")},
+                                                {QStringLiteral("CID_FUN"), QStringLiteral("JUNDIAI")},
+                                                {QStringLiteral("EST_FUN"), QStringLiteral("SP")}});
+    home.insere(QStringLiteral("VEICULOS"), {{QStringLiteral("COD"), 3},
+                                             {QStringLiteral("COD_EMP"), 1},
+                                             {QStringLiteral("PLACA"), QStringLiteral("ABC1D23")}});
     const auto mdfe = [&](int codigo, int numero, int modulo, const QVariant& status) {
-        insere(QStringLiteral("MDFE_NEW"), {{QStringLiteral("CODIGO"), codigo},
-                                            {QStringLiteral("COD_EMP"), 1},
-                                            {QStringLiteral("MODULO"), modulo},
-                                            {QStringLiteral("SERIE"), 1},
-                                            {QStringLiteral("NUMERO"), numero},
-                                            {QStringLiteral("DH_EMI"), QDateTime(kDia, QTime(8, 0))},
-                                            {QStringLiteral("UF_INI"), QStringLiteral("SP")},
-                                            {QStringLiteral("UF_FIM"), QStringLiteral("RJ")},
-                                            {QStringLiteral("CARGA_VALOR"), 5000.0},
-                                            {QStringLiteral("COD_VEIC"), 3},
-                                            {QStringLiteral("COD_COND"), 7},
-                                            {QStringLiteral("STATUS_GERAL"), status}});
+        home.insere(QStringLiteral("MDFE_NEW"), {{QStringLiteral("CODIGO"), codigo},
+                                                 {QStringLiteral("COD_EMP"), 1},
+                                                 {QStringLiteral("MODULO"), modulo},
+                                                 {QStringLiteral("SERIE"), 1},
+                                                 {QStringLiteral("NUMERO"), numero},
+                                                 {QStringLiteral("DH_EMI"), QDateTime(kDia, QTime(8, 0))},
+                                                 {QStringLiteral("UF_INI"), QStringLiteral("SP")},
+                                                 {QStringLiteral("UF_FIM"), QStringLiteral("RJ")},
+                                                 {QStringLiteral("CARGA_VALOR"), 5000.0},
+                                                 {QStringLiteral("COD_VEIC"), 3},
+                                                 {QStringLiteral("COD_COND"), 7},
+                                                 {QStringLiteral("STATUS_GERAL"), status}});
     };
     mdfe(1, 30, 1, 4);
     mdfe(2, 10, 1, 0);
@@ -174,17 +174,17 @@ TEST_F(StatusPeriodoTest, CteOsComStatusTomadorEMunicipios)
 {
     cliente(50, QStringLiteral("TOMADOR OS"));
     const auto os = [&](int cod, const QVariant& status) {
-        insere(QStringLiteral("CTE_OS"), {{QStringLiteral("COD"), cod},
-                                          {QStringLiteral("COD_EMP"), 1},
-                                          {QStringLiteral("SERIE"), 1},
-                                          {QStringLiteral("NUMERO"), cod},
-                                          {QStringLiteral("DH_EMISS"), QDateTime(kDia, QTime(9, 0))},
-                                          {QStringLiteral("TOMADOR"), 50},
-                                          {QStringLiteral("MUN_INI"), 3550308},
-                                          {QStringLiteral("MUN_FIM"), 3304557},
-                                          {QStringLiteral("DESC_SERVICO"), QStringLiteral("FRETAMENTO")},
-                                          {QStringLiteral("VALOR_PREST"), 700.0},
-                                          {QStringLiteral("STATUS"), status}});
+        home.insere(QStringLiteral("CTE_OS"), {{QStringLiteral("COD"), cod},
+                                               {QStringLiteral("COD_EMP"), 1},
+                                               {QStringLiteral("SERIE"), 1},
+                                               {QStringLiteral("NUMERO"), cod},
+                                               {QStringLiteral("DH_EMISS"), QDateTime(kDia, QTime(9, 0))},
+                                               {QStringLiteral("TOMADOR"), 50},
+                                               {QStringLiteral("MUN_INI"), 3550308},
+                                               {QStringLiteral("MUN_FIM"), 3304557},
+                                               {QStringLiteral("DESC_SERVICO"), QStringLiteral("FRETAMENTO")},
+                                               {QStringLiteral("VALOR_PREST"), 700.0},
+                                               {QStringLiteral("STATUS"), status}});
     };
     os(1, 0);
     os(2, 100);
