@@ -107,6 +107,38 @@ TEST_F(StatusPeriodoTest, CteComTresComponentesApareceTresVezesEContaTresVezesNo
     EXPECT_EQ(d.variaveis.value(QStringLiteral("DESTINATARIO")), QStringLiteral("0 - Todos"));
 }
 
+// Many clients are read with the whole register, a few one by one: both give each line its
+// sender and recipient, and an unregistered code an empty name and city.
+TEST_F(StatusPeriodoTest, RemetenteEDestinatarioDeCadaLinhaComPoucosEMuitosClientes)
+{
+    for (const int quantos : {3, 300}) {
+        SCOPED_TRACE(quantos);
+        home.executa(QStringLiteral("DELETE FROM CTE"));
+        home.executa(QStringLiteral("DELETE FROM CLIENTE WHERE COD_CLI > 1000"));
+        home.executa(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                    "INSERT INTO CLIENTE (COD_CLI, NOME_CLI, CIDRES_CLI, ESTRES_CLI) "
+                                    "VALUES (1000 + :I, 'CLIENTE ' || :I, 'CIDADE ' || :I, 'MG'); "
+                                    "INSERT INTO CTE (COD, COD_EMP, MODELO, SERIE, NUMERO, DH_EMI, COD_REMETENTE, "
+                                    "COD_DESTINATARIO) VALUES (:I, 1, 57, 1, :I, TIMESTAMP '2026-05-10 10:00:00', "
+                                    "1000 + :I, 1000 + %1 + 1 - :I); I = I + 1; END END")
+                         .arg(quantos));
+        cte(quantos + 1, kDia, {{QStringLiteral("COD_REMETENTE"), 999999}});
+
+        const TabelaRelatorio linhas = dados(TipoStatus::Cte).tabelas.value(QStringLiteral("RelStatusCTE"));
+        ASSERT_EQ(linhas.linhas.size(), quantos + 1);
+        for (int i = 0; i < quantos; ++i) {
+            EXPECT_EQ(linhas.valor(i, QStringLiteral("REMETENTE")).toString(), QStringLiteral("CLIENTE %1").arg(i + 1));
+            EXPECT_EQ(linhas.valor(i, QStringLiteral("MUNICIP_REMETENTE")).toString(),
+                      QStringLiteral("CIDADE %1 MG").arg(i + 1));
+            EXPECT_EQ(linhas.valor(i, QStringLiteral("DESTINATARIO")).toString(),
+                      QStringLiteral("CLIENTE %1").arg(quantos - i));
+        }
+        EXPECT_EQ(linhas.valor(quantos, QStringLiteral("REMETENTE")).toString(), QString());
+        EXPECT_EQ(linhas.valor(quantos, QStringLiteral("MUNICIP_REMETENTE")).toString(), QString());
+        EXPECT_EQ(linhas.valor(quantos, QStringLiteral("DESTINATARIO")).toString(), QString());
+    }
+}
+
 TEST_F(StatusPeriodoTest, FiltrosDeClienteEmpresaEPeriodo)
 {
     cliente(44, QStringLiteral("REMETENTE UM"));
