@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QHash>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -263,6 +264,7 @@ public:
           metricasNegrito_(negrito_, painter.device()),
           fonteNormal_(QRawFont::fromFont(QFont(normal_, painter.device()))),
           fonteNegrito_(QRawFont::fromFont(QFont(negrito_, painter.device()))),
+          emGlifos_(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf),
           marcador_(r.m_modelo.campoMarcador.isEmpty() ? 0 : kMarcador)
     {
         linhas_ = r.m_dados.tabelas.value(r.m_modelo.dados);
@@ -393,7 +395,7 @@ private:
             corrida = &this->corrida(m.elidedText(texto, Qt::ElideRight, px.width()), negrito);
         const double base = px.top() + (px.height() - m.ascent() - m.descent()) / 2 + m.ascent();
         const double x = aDireita ? px.right() - corrida->largura : px.left();
-        if (!corrida->completa) {
+        if (!emGlifos_ || !corrida->completa) {
             p_.setPen(Qt::black);
             p_.setFont(negrito ? negrito_ : normal_);
             p_.drawText(QPointF(x, base), corrida->texto);
@@ -545,6 +547,8 @@ private:
     QFontMetricsF metricasNegrito_;
     QRawFont fonteNormal_;
     QRawFont fonteNegrito_;
+    // Glyph runs on a PDF only: the preview records a glyph run's text as outlines.
+    bool emGlifos_;
     QHash<QString, Corrida> corridas_;
     QHash<QString, Corrida> corridasNegrito_;
     Escrita escritaNormal_;
