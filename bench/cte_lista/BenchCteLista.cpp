@@ -1,15 +1,9 @@
+#include "comum/BaseBench.h"
 #include "cte/CadastroCte.h"
 #include "cte/ui/TfrmEmissao.h"
-#include "shell/Contexto.h"
-#include "shell/DM.h"
 #include "shell/ui/ModeloDataSet.h"
-#include "support/HomeTemporaria.h"
-#include "support/InteracaoRoteirizada.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <memory>
 
 using namespace tarvo;
 
@@ -20,7 +14,7 @@ constexpr int linhasDaTela = 30;
 
 // One home for every benchmark: company 1 with 100,000 CT-es over 500 clients, each CT-e's payer
 // given by code ("Outro").
-struct Base {
+struct Base : bench::BaseBench {
     Base()
     {
         home.executa(QStringLiteral(
@@ -36,21 +30,9 @@ struct Base {
                 "'3526071122233300018157001' || LPAD(:I, 9, '0') || '1000000000', '135' || :I, "
                 "'OBSERVACAO DO CT-E ' || :I); I = I + 1; END END")
                 .arg(quantidadeCtes));
-        dm = std::make_unique<TDM>(home.pasta(), operador);
-        dm->Cria();
-        contexto().vCodEmpresa = 1;
-        contexto().vCodUsuario = 1;
+        abre();
     }
-    teste::HomeTemporaria home;
-    teste::InteracaoRoteirizada operador;
-    std::unique_ptr<TDM> dm;
 };
-
-Base& base()
-{
-    static Base b;
-    return b;
-}
 
 // The texts of the grid's first screen.
 void mostraPrimeiraTela(cte::CadastroCte& cadastro)
@@ -64,7 +46,7 @@ void mostraPrimeiraTela(cte::CadastroCte& cadastro)
 
 void AbreLista(benchmark::State& estado)
 {
-    Base& b = base();
+    Base& b = bench::fixture<Base>();
     for (auto _ : estado) {
         cte::CadastroCte cadastro(*b.dm);
         cadastro.abre();
@@ -75,7 +57,7 @@ void AbreLista(benchmark::State& estado)
 // One client's CT-es (200 of the 100,000), and a text that every payer's name holds.
 void FiltraPeloTomador(benchmark::State& estado, const QString& texto)
 {
-    Base& b = base();
+    Base& b = bench::fixture<Base>();
     cte::CadastroCte cadastro(*b.dm);
     for (auto _ : estado) {
         cadastro.filtra(QStringLiteral("NOME_TOMADOR"), texto);
@@ -93,13 +75,3 @@ BENCHMARK_CAPTURE(FiltraPeloTomador, TodosOsClientes, QStringLiteral("CLIENTE"))
     ->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

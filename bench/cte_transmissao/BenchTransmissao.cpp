@@ -3,7 +3,6 @@
 #include "cte/transmissao/TdmFuncoesCte.h"
 #include "engine/cte/FiscCTe.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 using namespace tarvo;
@@ -63,13 +62,3 @@ void Monta(benchmark::State& estado)
 
 BENCHMARK(Monta)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(MontaAssinaValida)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-
-int main(int argc, char* argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication aplicacao(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

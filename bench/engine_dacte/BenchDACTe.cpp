@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
 
 using namespace tarvo;
 
@@ -44,15 +43,3 @@ BENCHMARK_CAPTURE(PdfEmMemoria, A5, impressao::TFiscTamanhoPapel::tpA5)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 BENCHMARK(PdfEmArquivo)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-
-// Fonts need a GUI application; no screen is needed.
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,15 +1,10 @@
+#include "comum/BaseBench.h"
 #include "exportacao/conemb/ExportacaoConemb.h"
-#include "shell/Contexto.h"
-#include "shell/DM.h"
-#include "support/HomeTemporaria.h"
-#include "support/InteracaoRoteirizada.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <memory>
 
 using namespace tarvo;
 
@@ -19,7 +14,7 @@ constexpr int quantidadeCtes = 5000;
 
 // One home: company 1 with 5,000 authorized CT-es of sender 10 in March 2025, to 50 recipients,
 // each with a vehicle, a cargo row and two NF-e.
-struct Base {
+struct Base : bench::BaseBench {
     Base()
     {
         home.executa(
@@ -53,26 +48,14 @@ struct Base {
                            "DATE '2025-03-01', 1000, 410.25); "
                            "I = I + 1; END END")
                 .arg(quantidadeCtes));
-        dm = std::make_unique<TDM>(home.pasta(), operador);
-        dm->Cria();
-        contexto().vCodEmpresa = 1;
-        contexto().vCodUsuario = 1;
+        abre();
     }
-    teste::HomeTemporaria home;
-    teste::InteracaoRoteirizada operador;
-    std::unique_ptr<TDM> dm;
 };
-
-Base& base()
-{
-    static Base b;
-    return b;
-}
 
 // Reading the 5,000 CT-es, forming their records and writing the month's file.
 void ArquivoDoMes5000Ctes(benchmark::State& estado)
 {
-    Base& b = base();
+    Base& b = bench::fixture<Base>();
     conemb::ExportacaoConemb exportacao(*b.dm, b.operador, 1);
     const conemb::FiltroConemb filtro{10, QDate(2025, 3, 1), QDate(2025, 3, 31)};
     const QString arquivo = QDir(b.home.pasta()).filePath(QStringLiteral("EDI/202503/CONEMB_CONHECTOS 202503.TXT"));
@@ -87,13 +70,3 @@ void ArquivoDoMes5000Ctes(benchmark::State& estado)
 BENCHMARK(ArquivoDoMes5000Ctes)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication aplicacao(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

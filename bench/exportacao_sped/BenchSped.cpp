@@ -1,14 +1,10 @@
+#include "comum/BaseBench.h"
 #include "exportacao/sped/EmpresaSpedTeste.h"
 #include "exportacao/sped/TDMSped.h"
-#include "shell/DM.h"
-#include "support/HomeTemporaria.h"
-#include "support/InteracaoRoteirizada.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QFile>
-#include <memory>
 
 using namespace tarvo;
 
@@ -19,7 +15,7 @@ constexpr int quantidadeClientes = 5000;
 
 // March 2026 of company 1: 100,000 CT-es (one in 50 cancelled, one in 10 with a reduced base)
 // whose payers are 5,000 clients.
-struct Base {
+struct Base : bench::BaseBench {
     Base()
     {
         teste::completaEmpresaSped(home);
@@ -43,23 +39,13 @@ struct Base {
                 "IIF(MOD(:I, 50) = 0, 'S', NULL), '135' || :I); I = I + 1; END END")
                 .arg(quantidadeCtes)
                 .arg(quantidadeClientes));
-        dm = std::make_unique<TDM>(home.pasta(), operador);
-        dm->Cria();
+        abre();
     }
-    teste::HomeTemporaria home;
-    teste::InteracaoRoteirizada operador;
-    std::unique_ptr<TDM> dm;
 };
-
-Base& base()
-{
-    static Base b;
-    return b;
-}
 
 void GeraMes(benchmark::State& estado)
 {
-    Base& b = base();
+    Base& b = bench::fixture<Base>();
     const QString arquivo = b.home.arquivo(QStringLiteral("efd.txt"));
     for (auto _ : estado) {
         const QString gravado =
@@ -73,12 +59,3 @@ void GeraMes(benchmark::State& estado)
 }  // namespace
 
 BENCHMARK(GeraMes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication aplicacao(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

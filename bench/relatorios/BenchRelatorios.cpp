@@ -1,15 +1,11 @@
+#include "comum/BaseBench.h"
 #include "relatorios/ModeloRelatorio.h"
 #include "relatorios/StatusPeriodo.h"
-#include "shell/DM.h"
-#include "support/HomeTemporaria.h"
-#include "support/InteracaoRoteirizada.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <memory>
 
 using namespace tarvo;
 
@@ -20,7 +16,7 @@ constexpr int quantidadeClientes = 5000;
 
 // March 2026 of company 1: 100,000 CT-e over 5,000 senders and recipients, each with one price
 // component (one in 50 cancelled, one in 40 never sent).
-struct Base {
+struct Base : bench::BaseBench {
     Base()
     {
         home.executa(
@@ -44,23 +40,13 @@ struct Base {
                 .arg(quantidadeCtes)
                 .arg(quantidadeClientes));
         relatorios::InstalaModelos(QDir(home.pasta()).filePath(QStringLiteral("Report")));
-        dm = std::make_unique<TDM>(home.pasta(), operador);
-        dm->Cria();
+        abre();
     }
-    teste::HomeTemporaria home;
-    teste::InteracaoRoteirizada operador;
-    std::unique_ptr<TDM> dm;
 };
-
-Base& base()
-{
-    static Base b;
-    return b;
-}
 
 void StatusCteDoMesEmPdf(benchmark::State& estado)
 {
-    Base& b = base();
+    Base& b = bench::fixture<Base>();
     const QString arquivo = b.home.arquivo(QStringLiteral("status.pdf"));
     for (auto _ : estado) {
         if (!relatorios::RelatorioStatusPeriodo(*b.dm, b.operador, 1)
@@ -71,17 +57,19 @@ void StatusCteDoMesEmPdf(benchmark::State& estado)
     estado.counters["bytes"] = double(QFile(arquivo).size());
 }
 
+// The lines and totals alone, read from the database: the part of the above that is not drawing.
+void DadosDoMes(benchmark::State& estado)
+{
+    Base& b = bench::fixture<Base>();
+    for (auto _ : estado) {
+        const relatorios::DadosRelatorio dados =
+            relatorios::RelatorioStatusPeriodo(*b.dm, b.operador, 1)
+                .Dados(relatorios::TipoStatus::Cte, {QDate(2026, 3, 1), QDate(2026, 3, 31)});
+        benchmark::DoNotOptimize(dados.tabelas.size());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(StatusCteDoMesEmPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication aplicacao(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK(DadosDoMes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

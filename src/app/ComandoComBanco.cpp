@@ -6,8 +6,10 @@
 #include "shell/PastaAplicacao.h"
 #include "treino/AvisosTreino.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTextStream>
+
+#include <memory>
 
 namespace tarvo {
 
@@ -25,13 +27,17 @@ bool ehComando(int argc, char* argv[], const char* comando)
     return false;
 }
 
-int executaComandoComBanco(int argc, char* argv[], const ComandoComBanco& executa)
+int executaComandoComBanco(int argc, char* argv[], const ComandoComBanco& executa, AplicacaoComando aplicacao)
 {
     // Reports and PDFs need fonts, and so a GUI application, with or without a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication aplicacao(argc, argv);
+    std::unique_ptr<QGuiApplication> qt;
+    if (aplicacao == AplicacaoComando::Widgets)
+        qt = std::make_unique<QApplication>(argc, argv);
+    else
+        qt = std::make_unique<QGuiApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvo"));
 
     QStringList argumentos = QCoreApplication::arguments().mid(1);

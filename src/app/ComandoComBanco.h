@@ -17,9 +17,13 @@ using ComandoComBanco =
 // Whether the command line asks for `comando` (after an optional "--home DIR").
 bool ehComando(int argc, char* argv[], const char* comando);
 
+// The application a command runs in: fonts and images (PDFs), or widgets too (Qt Charts).
+enum class AplicacaoComando { Grafica, Widgets };
+
 // Opens the home of "--home DIR" (or the default one) and its database and runs `executa`
 // with the words after the command's name. The data module's own messages are printed one per
 // line. 1 when the database cannot be opened.
-int executaComandoComBanco(int argc, char* argv[], const ComandoComBanco& executa);
+int executaComandoComBanco(int argc, char* argv[], const ComandoComBanco& executa,
+                           AplicacaoComando aplicacao = AplicacaoComando::Grafica);
 
 }  // namespace tarvo

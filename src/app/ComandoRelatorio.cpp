@@ -1,14 +1,12 @@
 #include "ComandoRelatorio.h"
 
+#include "ComandoComBanco.h"
 #include "InteracaoTerminal.h"
 #include "relatorios/ProducaoRelatorio.h"
 #include "relatorios/RelatorioViagem.h"
 #include "relatorios/StatusPeriodo.h"
 #include "shell/DM.h"
-#include "shell/PastaAplicacao.h"
-#include "treino/AvisosTreino.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QDate>
 #include <QTextStream>
@@ -105,28 +103,13 @@ int ExecutaComandoRelatorio(const QStringList& args, TDM& dm, QTextStream& saida
 
 int executaComandoRelatorio(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication aplicacao(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("tarvo"));
-
-    QStringList argumentos = QCoreApplication::arguments().mid(1);
-    QString home;
-    const qsizetype posicaoHome = argumentos.indexOf(QStringLiteral("--home"));
-    if (posicaoHome >= 0 && posicaoHome + 1 < argumentos.size()) {
-        home = argumentos.at(posicaoHome + 1);
-        argumentos.remove(posicaoHome, 2);
-    }
-    QTextStream saida(stdout);
-    QTextStream erros(stderr);
-    InteracaoTerminal terminal(saida, erros);
-    TDM dm(resolvePastaAplicacao(home), terminal);
-    if (!dm.Cria() || !dm.VerificaVersao())
-        return 1;
-    treino::AplicaAvisosTreino(dm.pastaAplicacao());
-    relatorios::InstalaModelosDaAplicacao(dm);
-    return ExecutaComandoRelatorio(argumentos, dm, saida, erros);
+    return executaComandoComBanco(
+        argc, argv,
+        [](const QStringList& argumentos, TDM& dm, QTextStream& saida, QTextStream& erros) {
+            relatorios::InstalaModelosDaAplicacao(dm);
+            return ExecutaComandoRelatorio(argumentos, dm, saida, erros);
+        },
+        AplicacaoComando::Widgets);
 }
 
 }  // namespace tarvo

@@ -16,8 +16,8 @@ class TDM;
 // refused or failed, 2 for a wrong command line.
 int ExecutaComandoRelatorio(const QStringList& args, TDM& dm, QTextStream& saida, QTextStream& erros);
 
-// The command run from main(): a widgets application without a screen (the charts need one),
-// the database of the home, then ExecutaComandoRelatorio.
+// The command run from main(): the home's database in a widgets application (the charts need
+// one), the shipped templates where missing, then ExecutaComandoRelatorio.
 int executaComandoRelatorio(int argc, char* argv[]);
 
 }  // namespace tarvo

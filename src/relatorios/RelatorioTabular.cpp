@@ -4,6 +4,10 @@
 #include "engine/impressao/Formatacao.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintEngine>
+#include <QHash>
+#include <QRawFont>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -25,6 +29,7 @@ constexpr double kTituloTotais = 8;
 constexpr double kAlturaMaximaGrafico = 95;
 constexpr double kMarcador = 3.5;  // the status marker's column
 constexpr double kPtLinha = 7;
+constexpr qsizetype kMaximoCorridas = 20000;  // texts measured and kept per font
 
 const double kSemSoma = std::numeric_limits<double>::quiet_NaN();
 
@@ -246,7 +251,7 @@ int RelatorioTabular::Folhas(QSizeF areaMm) const
     return static_cast<int>(paginas(areaMm).size());
 }
 
-// Paints the bands of one sheet.
+// Paints the bands of the sheets, one after the other.
 class RelatorioTabular::Pintor {
 public:
     Pintor(const RelatorioTabular& r, QPainter& painter, QSizeF area)
@@ -257,6 +262,9 @@ public:
           negrito_(folha_.fonte(kPtLinha, true)),
           metricas_(normal_, painter.device()),
           metricasNegrito_(negrito_, painter.device()),
+          fonteNormal_(QRawFont::fromFont(QFont(normal_, painter.device()))),
+          fonteNegrito_(QRawFont::fromFont(QFont(negrito_, painter.device()))),
+          emGlifos_(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf),
           marcador_(r.m_modelo.campoMarcador.isEmpty() ? 0 : kMarcador)
     {
         linhas_ = r.m_dados.tabelas.value(r.m_modelo.dados);
@@ -335,6 +343,7 @@ public:
                 folha_.texto(QRectF(0, y_, folha_.largura(), h), r_.substitui(r_.m_modelo.rodape.at(f.indice)), 7);
                 break;
         }
+        escreveGlifos();
         y_ += h;
     }
 
@@ -342,6 +351,17 @@ private:
     struct Posicao {
         double x;
         double largura;
+    };
+    struct Corrida {
+        QString texto;
+        QList<quint32> glifos;
+        QList<double> inicios;
+        double largura = 0;
+        bool completa = true;  // every character has its glyph in the font
+    };
+    struct Escrita {
+        QList<quint32> glifos;
+        QList<QPointF> posicoes;
     };
 
     QList<Posicao> posicoes(const QList<ColunaModelo>& colunas, double inicio, double fracao = 1) const
@@ -360,23 +380,84 @@ private:
         return lista;
     }
 
+    // A cell's text on one line centred in its height, cut with "…" when it does not fit. The
+    // glyphs of a band go to the page together (escreveGlifos): Qt's PDF engine writes a text
+    // object and every glyph's position for each text drawn, and a report of thousands of
+    // sheets spent most of its time writing and compressing them.
     void celula(const Posicao& pos, double h, const QString& texto, bool aDireita, bool negrito)
     {
         if (texto.isEmpty())
             return;
         const QRectF px = folha_.emPixels(QRectF(pos.x + 0.5, y_, pos.largura - 1, h));
         const QFontMetricsF& m = negrito ? metricasNegrito_ : metricas_;
-        const QString cabe =
-            m.horizontalAdvance(texto) <= px.width() ? texto : m.elidedText(texto, Qt::ElideRight, px.width());
-        p_.drawText(px, Qt::AlignVCenter | (aDireita ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine, cabe);
+        const Corrida* corrida = &this->corrida(texto, negrito);
+        if (corrida->largura > px.width())
+            corrida = &this->corrida(m.elidedText(texto, Qt::ElideRight, px.width()), negrito);
+        const double base = px.top() + (px.height() - m.ascent() - m.descent()) / 2 + m.ascent();
+        const double x = aDireita ? px.right() - corrida->largura : px.left();
+        if (!emGlifos_ || !corrida->completa) {
+            p_.setPen(Qt::black);
+            p_.setFont(negrito ? negrito_ : normal_);
+            p_.drawText(QPointF(x, base), corrida->texto);
+            return;
+        }
+        // Whole device pixels: the shortest positions a PDF's text can hold.
+        Escrita& escrita = negrito ? escritaNegrito_ : escritaNormal_;
+        for (qsizetype i = 0; i < corrida->glifos.size(); ++i) {
+            escrita.glifos << corrida->glifos.at(i);
+            escrita.posicoes << QPointF(std::round(x + corrida->inicios.at(i)), std::round(base));
+        }
+    }
+
+    // The glyphs of the cells of a band, drawn after its fills.
+    void escreveGlifos()
+    {
+        for (Escrita* escrita : {&escritaNormal_, &escritaNegrito_}) {
+            if (escrita->glifos.isEmpty())
+                continue;
+            QGlyphRun corrida;
+            corrida.setRawFont(escrita == &escritaNormal_ ? fonteNormal_ : fonteNegrito_);
+            corrida.setGlyphIndexes(escrita->glifos);
+            corrida.setPositions(escrita->posicoes);
+            p_.setPen(Qt::black);
+            p_.drawGlyphRun(QPointF(0, 0), corrida);
+            escrita->glifos.clear();
+            escrita->posicoes.clear();
+        }
+    }
+
+    // A text's glyphs and where each begins, measured once: names, cities, dates and statuses
+    // repeat from line to line. The reference holds until the next call.
+    const Corrida& corrida(const QString& texto, bool negrito)
+    {
+        QHash<QString, Corrida>& medidas = negrito ? corridasNegrito_ : corridas_;
+        auto it = medidas.constFind(texto);
+        if (it != medidas.cend())
+            return *it;
+        if (medidas.size() >= kMaximoCorridas)
+            medidas.clear();
+        const QRawFont& fonte = negrito ? fonteNegrito_ : fonteNormal_;
+        Corrida c;
+        c.texto = texto;
+        c.texto.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        c.glifos = fonte.glyphIndexesForString(c.texto);
+        c.completa = fonte.isValid() && !c.glifos.contains(0u);
+        if (c.completa) {
+            const QList<QPointF> avancos = fonte.advancesForGlyphIndexes(c.glifos, QRawFont::KernedAdvances);
+            for (const QPointF& a : avancos) {
+                c.inicios << c.largura;
+                c.largura += a.x();
+            }
+        } else {
+            c.largura = (negrito ? metricasNegrito_ : metricas_).horizontalAdvance(c.texto);
+        }
+        return *medidas.insert(texto, std::move(c));
     }
 
     void cabecalhoColunas(const QList<ColunaModelo>& colunas, const QList<Posicao>& pos)
     {
         const double fim = pos.isEmpty() ? 0 : pos.last().x + pos.last().largura;
         folha_.preenche(QRectF(0, y_, fim, kCabecalhoColunas), QColor(225, 225, 225));
-        p_.setPen(Qt::black);
-        p_.setFont(negrito_);
         for (int c = 0; c < colunas.size(); ++c)
             celula(pos.at(c), kCabecalhoColunas, colunas.at(c).titulo, colunas.at(c).aDireita, true);
     }
@@ -389,8 +470,6 @@ private:
             if (cor.isValid())
                 folha_.preenche(QRectF(0.5, y_ + 0.8, kMarcador - 1.2, h - 1.6), cor);
         }
-        p_.setPen(Qt::black);
-        p_.setFont(normal_);
         const QList<ColunaModelo>& colunas = r_.m_modelo.colunas;
         for (int c = 0; c < colunas.size(); ++c)
             celula(colunasLinhas_.at(c), h, formata(valores.value(camposLinhas_.at(c)), colunas.at(c).formato),
@@ -412,8 +491,6 @@ private:
         const double recuo = 2.0 * f.nivel;
         if (f.nivel == 0)
             folha_.preenche(QRectF(0, y_ + 0.5, folha_.largura(), h - 0.5), QColor(240, 240, 240));
-        p_.setPen(Qt::black);
-        p_.setFont(negrito_);
         // A header of several lines: the first one in the band's first row, each next one under it.
         const QStringList linhas = texto.split(QLatin1Char('\n'));
         const double topo = y_;
@@ -431,8 +508,6 @@ private:
         const QList<ColunaModelo>& colunas = r_.m_modelo.colunas;
         const double inicio = colunasLinhas_.value(0).x;
         folha_.linha(QPointF(inicio, y_ + 0.3), QPointF(folha_.largura(), y_ + 0.3), f.tipo == Tipo::Subtotal);
-        p_.setPen(Qt::black);
-        p_.setFont(negrito_);
         const QString rotulo = f.tipo == Tipo::TotalGeral ? QStringLiteral("Total geral")
                                : r_.m_modelo.grupos.at(f.nivel).rotuloSubtotal.isEmpty()
                                    ? QStringLiteral("Subtotal")
@@ -457,8 +532,6 @@ private:
             if (cor.isValid())
                 folha_.preenche(QRectF(0.5, y_ + 0.8, kMarcador - 1.2, h - 1.6), cor);
         }
-        p_.setPen(Qt::black);
-        p_.setFont(normal_);
         for (int c = 0; c < colunas.size(); ++c)
             celula(colunasTotais_.at(f.secao).at(c), h,
                    formata(valores.value(camposTotais_.at(f.secao).at(c)), colunas.at(c).formato),
@@ -472,6 +545,14 @@ private:
     QFont negrito_;
     QFontMetricsF metricas_;
     QFontMetricsF metricasNegrito_;
+    QRawFont fonteNormal_;
+    QRawFont fonteNegrito_;
+    // Glyph runs on a PDF only: the preview records a glyph run's text as outlines.
+    bool emGlifos_;
+    QHash<QString, Corrida> corridas_;
+    QHash<QString, Corrida> corridasNegrito_;
+    Escrita escritaNormal_;
+    Escrita escritaNegrito_;
     double marcador_;
     double y_ = 0;
     TabelaRelatorio linhas_;
@@ -486,10 +567,10 @@ private:
 void RelatorioTabular::Pinta(QPainter& painter, QSizeF areaMm, const std::function<void()>& novaFolha)
 {
     const QList<QList<Faixa>> folhas = paginas(areaMm);
+    Pintor pintor(*this, painter, areaMm);
     for (int n = 0; n < folhas.size(); ++n) {
         if (n > 0)
             novaFolha();
-        Pintor pintor(*this, painter, areaMm);
         pintor.cabecalhoPagina();
         for (const Faixa& f : folhas.at(n))
             pintor.pinta(f);

@@ -6,11 +6,20 @@
 #include "shell/DM.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
+#include <QSet>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace tarvo::relatorios {
 
 namespace {
+
+// Up to this many clients in a report are read one by one rather than with the whole register.
+constexpr qsizetype kClientesUmAUm = 200;
 
 // A status column is "S" or empty, and empty may be stored as NULL: both read as the empty text.
 const QString kLinhasCte = QStringLiteral(
@@ -23,15 +32,8 @@ const QString kLinhasCte = QStringLiteral(
     "WHEN C.ENVIO_STATUS_TRANSMITIDA = 'S' AND C.ENVIO_STATUS_EMAIL = 'S' THEN 'ENV. E EMAIL' "
     "WHEN C.ENVIO_STATUS_TRANSMITIDA = 'S' THEN 'ENVIADO' "
     "ELSE '' END AS STATUS, "
-    "REMETENTE.NOME_CLI AS REMETENTE, "
-    "TRIM(COALESCE(REMETENTE.CIDRES_CLI, '') || ' ' || COALESCE(REMETENTE.ESTRES_CLI, '')) AS MUNICIP_REMETENTE, "
-    "DESTINATARIO.NOME_CLI AS DESTINATARIO, "
-    "TRIM(COALESCE(DESTINATARIO.CIDRES_CLI, '') || ' ' || COALESCE(DESTINATARIO.ESTRES_CLI, '')) "
-    "AS MUNICIP_DESTINARIO, "
-    "C.CARGA_PRODUTO_PRED AS PRODUTO_PRED, S.VALOR "
+    "C.COD_REMETENTE, C.COD_DESTINATARIO, C.CARGA_PRODUTO_PRED AS PRODUTO_PRED, S.VALOR, S.ORDEM "
     "FROM CTE C "
-    "LEFT JOIN CLIENTE REMETENTE ON REMETENTE.COD_CLI = C.COD_REMETENTE "
-    "LEFT JOIN CLIENTE DESTINATARIO ON DESTINATARIO.COD_CLI = C.COD_DESTINATARIO "
     "LEFT JOIN CTE_SERVICOS S ON S.COD_EMP = C.COD_EMP AND S.COD_CTE = C.COD "
     "WHERE C.DH_EMI >= :DATAINI AND C.DH_EMI < :DATAFIM AND C.COD_EMP = :CODEMP");
 
@@ -85,6 +87,80 @@ QString nomeCliente(db::Transacao& transacao, int codigo)
     cliente.defineParametro(QStringLiteral("COD"), codigo);
     cliente.executa();
     return QStringLiteral("%1 - %2").arg(codigo).arg(cliente.proximo() ? cliente.valor(0).toString() : QString());
+}
+
+// A month of CT-e lines is put in order here rather than by the database, whose sort of so many
+// wide rows spills to temporary files: by CT-e, then by price component (none first).
+void ordenaPorCteEComponente(TabelaRelatorio& tabela)
+{
+    const int cod = tabela.indice(QStringLiteral("COD"));
+    const int ordem = tabela.indice(QStringLiteral("ORDEM"));
+    std::vector<std::tuple<qint64, qint64, qsizetype>> chaves;
+    chaves.reserve(tabela.linhas.size());
+    for (qsizetype i = 0; i < tabela.linhas.size(); ++i) {
+        const QVariantList& linha = tabela.linhas.at(i);
+        const QVariant o = linha.at(ordem);
+        chaves.emplace_back(linha.at(cod).toLongLong(), o.isNull() ? -1 : o.toLongLong(), i);
+    }
+    std::sort(chaves.begin(), chaves.end());
+    QList<QVariantList> ordenadas;
+    ordenadas.reserve(tabela.linhas.size());
+    for (const auto& chave : chaves)
+        ordenadas << std::move(tabela.linhas[std::get<2>(chave)]);
+    tabela.linhas = std::move(ordenadas);
+}
+
+// The sender's and recipient's names and cities ("city state"), read once per client: joined to
+// every line of a month they cost the database more than the lines themselves. Many clients are
+// read in one pass over the register, a few one by one.
+void completaClientes(db::Transacao& transacao, TabelaRelatorio& tabela)
+{
+    struct Cliente {
+        QVariant nome;
+        QString municipio;
+    };
+    const int remetente = tabela.indice(QStringLiteral("COD_REMETENTE"));
+    const int destinatario = tabela.indice(QStringLiteral("COD_DESTINATARIO"));
+    QSet<qint64> codigos;
+    for (const QVariantList& linha : tabela.linhas)
+        for (const int campo : {remetente, destinatario})
+            if (!linha.at(campo).isNull())
+                codigos.insert(linha.at(campo).toLongLong());
+
+    const QString sql = QStringLiteral(
+        "SELECT COD_CLI, NOME_CLI, TRIM(COALESCE(CIDRES_CLI, '') || ' ' || COALESCE(ESTRES_CLI, '')) "
+        "FROM CLIENTE");
+    QHash<qint64, Cliente> clientes;
+    db::Consulta consulta(transacao);
+    const auto le = [&] {
+        while (consulta.proximo()) {
+            const qint64 cod = consulta.valor(0).toLongLong();
+            if (codigos.contains(cod))
+                clientes.insert(cod, {consulta.valor(1), consulta.valor(2).toString()});
+        }
+    };
+    if (codigos.size() > kClientesUmAUm) {
+        consulta.prepara(sql);
+        consulta.executa();
+        le();
+    } else {
+        consulta.prepara(sql + QStringLiteral(" WHERE COD_CLI = :COD"));
+        for (const qint64 cod : std::as_const(codigos)) {
+            consulta.defineParametro(QStringLiteral("COD"), cod);
+            consulta.executa();
+            le();
+        }
+    }
+    consulta.fecha();
+
+    tabela.campos << QStringLiteral("REMETENTE") << QStringLiteral("MUNICIP_REMETENTE")
+                  << QStringLiteral("DESTINATARIO") << QStringLiteral("MUNICIP_DESTINARIO");
+    for (QVariantList& linha : tabela.linhas) {
+        const Cliente r = linha.at(remetente).isNull() ? Cliente{} : clientes.value(linha.at(remetente).toLongLong());
+        const Cliente d =
+            linha.at(destinatario).isNull() ? Cliente{} : clientes.value(linha.at(destinatario).toLongLong());
+        linha << r.nome << r.municipio << d.nome << d.municipio;
+    }
 }
 
 // The total value per status of the lines, by status.
@@ -142,10 +218,13 @@ DadosRelatorio RelatorioStatusPeriodo::Dados(TipoStatus tipo, const FiltroStatus
     QString sql = tipo == TipoStatus::Cte ? kLinhasCte : tipo == TipoStatus::CteOs ? kLinhasCteOs : kLinhasMdfe;
     if (tipo == TipoStatus::Cte) {
         if (filtro.codRemetente != 0)
-            sql += QStringLiteral(" AND REMETENTE.COD_CLI = :CODREMETENTE");
+            sql += QStringLiteral(
+                " AND C.COD_REMETENTE = :CODREMETENTE "
+                "AND EXISTS (SELECT 1 FROM CLIENTE REMETENTE WHERE REMETENTE.COD_CLI = :CODREMETENTE)");
         if (filtro.codDestinatario != 0)
-            sql += QStringLiteral(" AND DESTINATARIO.COD_CLI = :CODDESTINATARIO");
-        sql += QStringLiteral(" ORDER BY C.COD, S.ORDEM");
+            sql += QStringLiteral(
+                " AND C.COD_DESTINATARIO = :CODDESTINATARIO "
+                "AND EXISTS (SELECT 1 FROM CLIENTE DESTINATARIO WHERE DESTINATARIO.COD_CLI = :CODDESTINATARIO)");
     }
     linhas.prepara(sql);
     linhas.defineParametro(QStringLiteral("CODEMP"), m_codEmpresa);
@@ -156,7 +235,11 @@ DadosRelatorio RelatorioStatusPeriodo::Dados(TipoStatus tipo, const FiltroStatus
     if (tipo == TipoStatus::Cte && filtro.codDestinatario != 0)
         linhas.defineParametro(QStringLiteral("CODDESTINATARIO"), filtro.codDestinatario);
     linhas.executa();
-    const TabelaRelatorio tabela = LeTabela(linhas);
+    TabelaRelatorio tabela = LeTabela(linhas);
+    if (tipo == TipoStatus::Cte) {
+        ordenaPorCteEComponente(tabela);
+        completaClientes(transacao, tabela);
+    }
     dados.tabelas.insert(nomeDados(tipo), tabela);
     dados.tabelas.insert(QStringLiteral("TOTAL"), totaisPorStatus(tabela));
 

@@ -111,7 +111,7 @@ TEST_F(ComandoRelatorioTest, RelatorioDeTresFolhasRepeteOCabecalhoDasColunas)
 
 TEST_F(ComandoRelatorioTest, ManifestosECteOsTambemSaemEmPdf)
 {
-    insere(QStringLiteral("MDFE_NEW"), {{QStringLiteral("CODIGO"), 1},
+    home.insere(QStringLiteral("MDFE_NEW"), {{QStringLiteral("CODIGO"), 1},
                                         {QStringLiteral("COD_EMP"), 1},
                                         {QStringLiteral("MODULO"), 1},
                                         {QStringLiteral("SERIE"), 1},
@@ -119,7 +119,7 @@ TEST_F(ComandoRelatorioTest, ManifestosECteOsTambemSaemEmPdf)
                                         {QStringLiteral("DH_EMI"), QDateTime(kDia, QTime(8, 0))},
                                         {QStringLiteral("CARGA_VALOR"), 1234.5},
                                         {QStringLiteral("STATUS_GERAL"), 3}});
-    insere(QStringLiteral("CTE_OS"), {{QStringLiteral("COD"), 1},
+    home.insere(QStringLiteral("CTE_OS"), {{QStringLiteral("COD"), 1},
                                       {QStringLiteral("COD_EMP"), 1},
                                       {QStringLiteral("SERIE"), 1},
                                       {QStringLiteral("NUMERO"), 88},

@@ -24,14 +24,14 @@ protected:
     void SetUp() override
     {
         RelatoriosComBanco::SetUp();
-        insere(QStringLiteral("VEICULOS"), {{QStringLiteral("COD"), 3},
+        home.insere(QStringLiteral("VEICULOS"), {{QStringLiteral("COD"), 3},
                                             {QStringLiteral("COD_EMP"), 1},
                                             {QStringLiteral("PLACA"), QStringLiteral("ABC1D23")}});
-        insere(QStringLiteral("FUNCIONARIO"),
+        home.insere(QStringLiteral("FUNCIONARIO"),
                {{QStringLiteral("COD_FUN"), 7}, {QStringLiteral("NOME_FUN"), QStringLiteral("JOAO MOTORISTA")}});
-        insere(QStringLiteral("UNIDADE_MEDIDA"),
+        home.insere(QStringLiteral("UNIDADE_MEDIDA"),
                {{QStringLiteral("CODIGO"), 1}, {QStringLiteral("DESCRICAO"), QStringLiteral("LT")}});
-        insere(QStringLiteral("VIAGEM_PRODUTO"), {{QStringLiteral("COD_PRO"), 5},
+        home.insere(QStringLiteral("VIAGEM_PRODUTO"), {{QStringLiteral("COD_PRO"), 5},
                                                   {QStringLiteral("NOME_PRO"), QStringLiteral("DIESEL S10")},
                                                   {QStringLiteral("UNIDADE_MED"), 1}});
         conta(1, QStringLiteral("2"), QStringLiteral("RECEITAS"));
@@ -52,7 +52,7 @@ protected:
     void conta(int codigo, const QString& numero, const QString& descricao,
                const QString& combustivel = QStringLiteral("N"))
     {
-        insere(QStringLiteral("CENTRO_CUSTO"), {{QStringLiteral("CODIGO"), codigo},
+        home.insere(QStringLiteral("CENTRO_CUSTO"), {{QStringLiteral("CODIGO"), codigo},
                                                 {QStringLiteral("DESCRICAO"), descricao},
                                                 {QStringLiteral("CONTA"), numero},
                                                 {QStringLiteral("TIPO"), QStringLiteral("A")},
@@ -63,7 +63,7 @@ protected:
 
     void viagem(int cod, int empresa, const QDate& saida, const QDate& retorno, int kmInicial, int kmFinal)
     {
-        insere(QStringLiteral("VIAGEM"),
+        home.insere(QStringLiteral("VIAGEM"),
                {{QStringLiteral("COD_VIAGEM"), cod},
                 {QStringLiteral("COD_EMP"), empresa},
                 {QStringLiteral("COD_VEICULO"), 3},
@@ -79,7 +79,7 @@ protected:
     void item(int viagem, int empresa, const QString& conta, const QString& dc, double quantidade, double valor,
               const QVariant& produto = {}, const QString& combustivel = QStringLiteral("N"))
     {
-        insere(QStringLiteral("ITENS_VIAGEM"), {{QStringLiteral("COD_VIAGEM"), viagem},
+        home.insere(QStringLiteral("ITENS_VIAGEM"), {{QStringLiteral("COD_VIAGEM"), viagem},
                                                 {QStringLiteral("COD_EMP"), empresa},
                                                 {QStringLiteral("COD_PRO"), produto},
                                                 {QStringLiteral("CONTA"), conta},

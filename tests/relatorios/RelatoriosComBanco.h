@@ -27,23 +27,10 @@ protected:
 
     QString pastaReport() const { return QDir(home.pasta()).filePath(QStringLiteral("Report")); }
 
-    void insere(const QString& tabela, const QVariantMap& colunas)
-    {
-        QStringList nomes;
-        QStringList marcadores;
-        for (auto it = colunas.begin(); it != colunas.end(); ++it) {
-            nomes << it.key();
-            marcadores << QLatin1Char(':') + it.key();
-        }
-        home.executa(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(tabela, nomes.join(QLatin1Char(',')), marcadores.join(QLatin1Char(','))),
-                     colunas);
-    }
-
     void cliente(int cod, const QString& nome, const QString& cidade = QStringLiteral("CAMPINAS"),
                  const QString& uf = QStringLiteral("SP"))
     {
-        insere(QStringLiteral("CLIENTE"), {{QStringLiteral("COD_CLI"), cod},
+        home.insere(QStringLiteral("CLIENTE"), {{QStringLiteral("COD_CLI"), cod},
                                            {QStringLiteral("NOME_CLI"), nome},
                                            {QStringLiteral("CIDRES_CLI"), cidade},
                                            {QStringLiteral("ESTRES_CLI"), uf}});
@@ -62,12 +49,12 @@ protected:
                             {QStringLiteral("CARGA_PRODUTO_PRED"), QStringLiteral("SOJA")}};
         for (auto it = extras.begin(); it != extras.end(); ++it)
             colunas.insert(it.key(), it.value());
-        insere(QStringLiteral("CTE"), colunas);
+        home.insere(QStringLiteral("CTE"), colunas);
     }
 
     void servico(int codCte, int ordem, double valor)
     {
-        insere(QStringLiteral("CTE_SERVICOS"), {{QStringLiteral("COD_CTE"), codCte},
+        home.insere(QStringLiteral("CTE_SERVICOS"), {{QStringLiteral("COD_CTE"), codCte},
                                                 {QStringLiteral("COD_EMP"), 1},
                                                 {QStringLiteral("ORDEM"), ordem},
                                                 {QStringLiteral("DESCRICAO"), QStringLiteral("FRETE")},

@@ -107,6 +107,38 @@ TEST_F(StatusPeriodoTest, CteComTresComponentesApareceTresVezesEContaTresVezesNo
     EXPECT_EQ(d.variaveis.value(QStringLiteral("DESTINATARIO")), QStringLiteral("0 - Todos"));
 }
 
+// Many clients are read with the whole register, a few one by one: both give each line its
+// sender and recipient, and an unregistered code an empty name and city.
+TEST_F(StatusPeriodoTest, RemetenteEDestinatarioDeCadaLinhaComPoucosEMuitosClientes)
+{
+    for (const int quantos : {3, 300}) {
+        SCOPED_TRACE(quantos);
+        home.executa(QStringLiteral("DELETE FROM CTE"));
+        home.executa(QStringLiteral("DELETE FROM CLIENTE WHERE COD_CLI > 1000"));
+        home.executa(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                    "INSERT INTO CLIENTE (COD_CLI, NOME_CLI, CIDRES_CLI, ESTRES_CLI) "
+                                    "VALUES (1000 + :I, 'CLIENTE ' || :I, 'CIDADE ' || :I, 'MG'); "
+                                    "INSERT INTO CTE (COD, COD_EMP, MODELO, SERIE, NUMERO, DH_EMI, COD_REMETENTE, "
+                                    "COD_DESTINATARIO) VALUES (:I, 1, 57, 1, :I, TIMESTAMP '2026-05-10 10:00:00', "
+                                    "1000 + :I, 1000 + %1 + 1 - :I); I = I + 1; END END")
+                         .arg(quantos));
+        cte(quantos + 1, kDia, {{QStringLiteral("COD_REMETENTE"), 999999}});
+
+        const TabelaRelatorio linhas = dados(TipoStatus::Cte).tabelas.value(QStringLiteral("RelStatusCTE"));
+        ASSERT_EQ(linhas.linhas.size(), quantos + 1);
+        for (int i = 0; i < quantos; ++i) {
+            EXPECT_EQ(linhas.valor(i, QStringLiteral("REMETENTE")).toString(), QStringLiteral("CLIENTE %1").arg(i + 1));
+            EXPECT_EQ(linhas.valor(i, QStringLiteral("MUNICIP_REMETENTE")).toString(),
+                      QStringLiteral("CIDADE %1 MG").arg(i + 1));
+            EXPECT_EQ(linhas.valor(i, QStringLiteral("DESTINATARIO")).toString(),
+                      QStringLiteral("CLIENTE %1").arg(quantos - i));
+        }
+        EXPECT_EQ(linhas.valor(quantos, QStringLiteral("REMETENTE")).toString(), QString());
+        EXPECT_EQ(linhas.valor(quantos, QStringLiteral("MUNICIP_REMETENTE")).toString(), QString());
+        EXPECT_EQ(linhas.valor(quantos, QStringLiteral("DESTINATARIO")).toString(), QString());
+    }
+}
+
 TEST_F(StatusPeriodoTest, FiltrosDeClienteEmpresaEPeriodo)
 {
     cliente(44, QStringLiteral("REMETENTE UM"));
@@ -129,26 +161,26 @@ TEST_F(StatusPeriodoTest, FiltrosDeClienteEmpresaEPeriodo)
 
 TEST_F(StatusPeriodoTest, ManifestosSoDoModuloUmComCondutorEPlaca)
 {
-    insere(QStringLiteral("FUNCIONARIO"), {{QStringLiteral("COD_FUN"), 7},
-                                           {QStringLiteral("NOME_FUN"), QStringLiteral("JOAO MOTORISTA")},
-                                           {QStringLiteral("CID_FUN"), QStringLiteral("JUNDIAI")},
-                                           {QStringLiteral("EST_FUN"), QStringLiteral("SP")}});
-    insere(QStringLiteral("VEICULOS"), {{QStringLiteral("COD"), 3},
-                                        {QStringLiteral("COD_EMP"), 1},
-                                        {QStringLiteral("PLACA"), QStringLiteral("ABC1D23")}});
+    home.insere(QStringLiteral("FUNCIONARIO"), {{QStringLiteral("COD_FUN"), 7},
+                                                {QStringLiteral("NOME_FUN"), QStringLiteral("JOAO MOTORISTA")},
+                                                {QStringLiteral("CID_FUN"), QStringLiteral("JUNDIAI")},
+                                                {QStringLiteral("EST_FUN"), QStringLiteral("SP")}});
+    home.insere(QStringLiteral("VEICULOS"), {{QStringLiteral("COD"), 3},
+                                             {QStringLiteral("COD_EMP"), 1},
+                                             {QStringLiteral("PLACA"), QStringLiteral("ABC1D23")}});
     const auto mdfe = [&](int codigo, int numero, int modulo, const QVariant& status) {
-        insere(QStringLiteral("MDFE_NEW"), {{QStringLiteral("CODIGO"), codigo},
-                                            {QStringLiteral("COD_EMP"), 1},
-                                            {QStringLiteral("MODULO"), modulo},
-                                            {QStringLiteral("SERIE"), 1},
-                                            {QStringLiteral("NUMERO"), numero},
-                                            {QStringLiteral("DH_EMI"), QDateTime(kDia, QTime(8, 0))},
-                                            {QStringLiteral("UF_INI"), QStringLiteral("SP")},
-                                            {QStringLiteral("UF_FIM"), QStringLiteral("RJ")},
-                                            {QStringLiteral("CARGA_VALOR"), 5000.0},
-                                            {QStringLiteral("COD_VEIC"), 3},
-                                            {QStringLiteral("COD_COND"), 7},
-                                            {QStringLiteral("STATUS_GERAL"), status}});
+        home.insere(QStringLiteral("MDFE_NEW"), {{QStringLiteral("CODIGO"), codigo},
+                                                 {QStringLiteral("COD_EMP"), 1},
+                                                 {QStringLiteral("MODULO"), modulo},
+                                                 {QStringLiteral("SERIE"), 1},
+                                                 {QStringLiteral("NUMERO"), numero},
+                                                 {QStringLiteral("DH_EMI"), QDateTime(kDia, QTime(8, 0))},
+                                                 {QStringLiteral("UF_INI"), QStringLiteral("SP")},
+                                                 {QStringLiteral("UF_FIM"), QStringLiteral("RJ")},
+                                                 {QStringLiteral("CARGA_VALOR"), 5000.0},
+                                                 {QStringLiteral("COD_VEIC"), 3},
+                                                 {QStringLiteral("COD_COND"), 7},
+                                                 {QStringLiteral("STATUS_GERAL"), status}});
     };
     mdfe(1, 30, 1, 4);
     mdfe(2, 10, 1, 0);
@@ -174,17 +206,17 @@ TEST_F(StatusPeriodoTest, CteOsComStatusTomadorEMunicipios)
 {
     cliente(50, QStringLiteral("TOMADOR OS"));
     const auto os = [&](int cod, const QVariant& status) {
-        insere(QStringLiteral("CTE_OS"), {{QStringLiteral("COD"), cod},
-                                          {QStringLiteral("COD_EMP"), 1},
-                                          {QStringLiteral("SERIE"), 1},
-                                          {QStringLiteral("NUMERO"), cod},
-                                          {QStringLiteral("DH_EMISS"), QDateTime(kDia, QTime(9, 0))},
-                                          {QStringLiteral("TOMADOR"), 50},
-                                          {QStringLiteral("MUN_INI"), 3550308},
-                                          {QStringLiteral("MUN_FIM"), 3304557},
-                                          {QStringLiteral("DESC_SERVICO"), QStringLiteral("FRETAMENTO")},
-                                          {QStringLiteral("VALOR_PREST"), 700.0},
-                                          {QStringLiteral("STATUS"), status}});
+        home.insere(QStringLiteral("CTE_OS"), {{QStringLiteral("COD"), cod},
+                                               {QStringLiteral("COD_EMP"), 1},
+                                               {QStringLiteral("SERIE"), 1},
+                                               {QStringLiteral("NUMERO"), cod},
+                                               {QStringLiteral("DH_EMISS"), QDateTime(kDia, QTime(9, 0))},
+                                               {QStringLiteral("TOMADOR"), 50},
+                                               {QStringLiteral("MUN_INI"), 3550308},
+                                               {QStringLiteral("MUN_FIM"), 3304557},
+                                               {QStringLiteral("DESC_SERVICO"), QStringLiteral("FRETAMENTO")},
+                                               {QStringLiteral("VALOR_PREST"), 700.0},
+                                               {QStringLiteral("STATUS"), status}});
     };
     os(1, 0);
     os(2, 100);

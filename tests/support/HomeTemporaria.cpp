@@ -49,4 +49,17 @@ void HomeTemporaria::executa(const QString& sql, const QVariantMap& parametros) 
     conexao.executa(sql, parametros);
 }
 
+void HomeTemporaria::insere(const QString& tabela, const QVariantMap& colunas) const
+{
+    QStringList nomes;
+    QStringList marcadores;
+    for (auto it = colunas.begin(); it != colunas.end(); ++it) {
+        nomes << it.key();
+        marcadores << QLatin1Char(':') + it.key();
+    }
+    executa(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(tabela, nomes.join(QLatin1Char(',')), marcadores.join(QLatin1Char(','))),
+            colunas);
+}
+
 }  // namespace tarvo::teste

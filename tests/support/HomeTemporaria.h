@@ -23,6 +23,8 @@ public:
     // First column of the first row of a query on a connection of its own.
     QVariant valor(const QString& sql, const QVariantMap& parametros = {}) const;
     void executa(const QString& sql, const QVariantMap& parametros = {}) const;
+    // One row of `tabela` with the given columns (names as the table's, values as parameters).
+    void insere(const QString& tabela, const QVariantMap& colunas) const;
 
 private:
     QTemporaryDir m_pasta;

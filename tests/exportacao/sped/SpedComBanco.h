@@ -25,15 +25,7 @@ protected:
     // Inserts a row with the given columns.
     void insere(const QString& tabela, const QVariantMap& colunas)
     {
-        QStringList nomes;
-        QStringList marcadores;
-        for (auto it = colunas.begin(); it != colunas.end(); ++it) {
-            nomes << it.key();
-            marcadores << QLatin1Char(':') + it.key();
-        }
-        home.executa(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(tabela, nomes.join(QLatin1Char(',')), marcadores.join(QLatin1Char(','))),
-                     colunas);
+        home.insere(tabela, colunas);
     }
 
     // An authorized CT-e of company 1, series 1, with ICMS; `extras` override or add columns.
