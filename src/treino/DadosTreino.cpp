@@ -50,8 +50,7 @@ void cliente(db::Transacao& t, int codigo, const QString& nome, const QString& c
             {QStringLiteral("CIDRES_CLI"), QStringLiteral("SAO PAULO")},
             {QStringLiteral("ESTRES_CLI"), QStringLiteral("SP")},
             {QStringLiteral("CEPRES_CLI"), QStringLiteral("01310-100")},
-            {QStringLiteral("TELRES_CLI"), QStringLiteral("(11)3222-1111")},
-            {QStringLiteral("EMAIL_CLI"), QStringLiteral("fiscal@cliente.invalid")}});
+            {QStringLiteral("TELRES_CLI"), QStringLiteral("(11)3222-1111")}});
 }
 
 void motorista(db::Transacao& t, int codigo, const QString& nome, const QString& cpf)

@@ -8,15 +8,13 @@
 #include "shell/CofreSegredos.h"
 #include "shell/Contexto.h"
 #include "shell/DM.h"
+#include "shell/ExecutaNaInterface.h"
 #include "shell/Interacao.h"
 #include "shell/empresa/ModuloPkcs11.h"
 #include "shell/empresa/PastasEmpresa.h"
 #include "shell/empresa/SenhaCertificado.h"
 
-#include <QCoreApplication>
 #include <QDate>
-#include <QMetaObject>
-#include <QThread>
 #include <functional>
 #include <stdexcept>
 
@@ -99,16 +97,11 @@ void defineCertificado(TCertificadosConf& certificados, const QVariantMap& p, co
 QString pedePin(TDM& dm, const QString& aviso)
 {
     QString pin;
-    const auto pede = [&] {
+    naInterface([&] {
         if (!aviso.isEmpty())
             dm.interacao().ExibeMensagem(aviso, kTitulo, QStringLiteral("ERRO"));
         pin = dm.interacao().PedeSenha();
-    };
-    QCoreApplication* aplicacao = QCoreApplication::instance();
-    if (aplicacao && QThread::currentThread() != aplicacao->thread())
-        QMetaObject::invokeMethod(aplicacao, pede, Qt::BlockingQueuedConnection);
-    else
-        pede();
+    });
     return pin;
 }
 

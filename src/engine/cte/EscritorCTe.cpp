@@ -268,22 +268,24 @@ QString GerarXmlCTe(TCTe& cte, const OpcoesEscritaCTe& opcoes, QStringList& aler
 
 QString ComInfCTeSupl(const QString& assinado, const TCTe& cte, const OpcoesEscritaCTe& opcoes)
 {
-    const qsizetype inicio = assinado.indexOf(QStringLiteral("<infCTeSupl>"));
-    const qsizetype assinatura = assinado.lastIndexOf(QStringLiteral("<Signature"));
-    if (opcoes.Gerador.IdentarXML || assinatura < 0)
+    // infCTeSupl follows the signed infCte and comes before the Signature.
+    const QString fimInfCte = QStringLiteral("</infCte>");
+    const qsizetype depoisDoInfCte = assinado.lastIndexOf(fimInfCte) + fimInfCte.size();
+    if (opcoes.Gerador.IdentarXML || depoisDoInfCte < fimInfCte.size())
         return {};
     xml::GeradorXml g;
     g.Opcoes = opcoes.Gerador;
     escreveInfCTeSupl(g, cte);
     QString resultado = assinado;
-    if (inicio >= 0) {
-        const QString fim = QStringLiteral("</infCTeSupl>");
-        const qsizetype termino = assinado.indexOf(fim, inicio);
-        if (termino < 0 || termino > assinatura)
+    const QString inicioSupl = QStringLiteral("<infCTeSupl>");
+    if (assinado.mid(depoisDoInfCte, inicioSupl.size()) == inicioSupl) {
+        const QString fimSupl = QStringLiteral("</infCTeSupl>");
+        const qsizetype termino = assinado.indexOf(fimSupl, depoisDoInfCte);
+        if (termino < 0)
             return {};
-        return resultado.replace(inicio, termino + fim.size() - inicio, g.Xml());
+        return resultado.replace(depoisDoInfCte, termino + fimSupl.size() - depoisDoInfCte, g.Xml());
     }
-    return resultado.insert(assinatura, g.Xml());
+    return resultado.insert(depoisDoInfCte, g.Xml());
 }
 
 }  // namespace tarvo::cte

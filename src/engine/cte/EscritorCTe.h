@@ -30,9 +30,9 @@ QString ElementoDocumento(const TCTe& cte);
 // numeric code when cCT is 0 or -1) and stores it in infCTe.Id, ide.cDV and ide.cCT;
 // with a CSRT configured, also infRespTec.idCSRT and hashCSRT.
 QString GerarXmlCTe(TCTe& cte, const OpcoesEscritaCTe& opcoes, QStringList& alertas);
-// The signed XML with the model's infCTeSupl put in (or replaced) before the Signature, as
+// The signed XML with the model's infCTeSupl put in (or replaced) after the signed infCte, as
 // GerarXmlCTe would write it; empty when the text cannot take it that way (indented output, no
-// signature) and the whole document must be generated again.
+// infCte) and the whole document must be generated again.
 QString ComInfCTeSupl(const QString& assinado, const TCTe& cte, const OpcoesEscritaCTe& opcoes);
 
 }  // namespace tarvo::cte

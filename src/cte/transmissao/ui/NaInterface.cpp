@@ -1,20 +1,6 @@
 #include "cte/transmissao/ui/NaInterface.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QThread>
-
 namespace tarvo::ui {
-
-void naInterface(const std::function<void()>& funcao)
-{
-    QCoreApplication* aplicacao = QCoreApplication::instance();
-    if (QThread::currentThread() == aplicacao->thread()) {
-        funcao();
-        return;
-    }
-    QMetaObject::invokeMethod(aplicacao, funcao, Qt::BlockingQueuedConnection);
-}
 
 bool InteracaoNaInterface::ExibeMensagem(const QString& mensagem, const QString& titulo, const QString& tipo,
                                          const QString& detalhe)

@@ -2,15 +2,13 @@
 
 #include "cte/transmissao/RecursosCte.h"
 #include "engine/impressao/Visualizador.h"
+#include "shell/ExecutaNaInterface.h"
 #include "shell/Interacao.h"
 
 #include <functional>
 #include <memory>
 
 namespace tarvo::ui {
-
-// Runs `funcao` on the interface thread and waits for it; directly when already there.
-void naInterface(const std::function<void()>& funcao);
 
 // The operator's dialogs of a workflow running on a worker thread, shown by the interface
 // thread.

@@ -44,7 +44,7 @@ TEST_F(ExecutorCteTest, EnvioForaDaInterfaceComJanelaDeStatus)
     ASSERT_TRUE(executor.executa([&](const cte::RecursosCte& r) {
         threadDaAcao = QThread::currentThread();
         bool segunda = true;
-        ui::naInterface([&] { segunda = executor.executa([](const cte::RecursosCte&) {}); });
+        naInterface([&] { segunda = executor.executa([](const cte::RecursosCte&) {}); });
         segundaRecusada = !segunda;
         cte::EnvioCte(r).Enviar(cod);
     }));
