@@ -94,6 +94,13 @@ TEST_F(TfrmSelecionaEmpresaTest, PesquisaFiltraCodigoNomeECnpj)
         << "o código também conta";
     digita("edtLocalizar", {});
     EXPECT_EQ(visiveis().size(), 4);
+
+    auto* grade = filho<QTableWidget>("gradeEmpresas");
+    for (int linha = 0; linha < grade->rowCount(); ++linha) {
+        const QString cnpj = grade->item(linha, 2)->text();
+        EXPECT_GE(grade->columnWidth(2), grade->fontMetrics().horizontalAdvance(cnpj))
+            << "CNPJ inteiro: " << cnpj.toStdString();
+    }
 }
 
 TEST_F(TfrmSelecionaEmpresaTest, EntrarDefineAEmpresaEGravaOUpdateIni)

@@ -54,10 +54,9 @@ TfrmSelecionaEmpresa::TfrmSelecionaEmpresa(TDM& dm, QWidget* parent)
     gradeEmpresas->setStyleSheet(
         QStringLiteral("QTableWidget { background: white; alternate-background-color: #ececec; }"));
     gradeEmpresas->verticalHeader()->hide();
+    gradeEmpresas->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     gradeEmpresas->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    const int caractere = fontMetrics().averageCharWidth();
-    gradeEmpresas->setColumnWidth(0, 8 * caractere);
-    gradeEmpresas->setColumnWidth(2, 18 * caractere);
+    gradeEmpresas->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     gradeEmpresas->installEventFilter(this);
 
     auto* botoes = new QHBoxLayout;
