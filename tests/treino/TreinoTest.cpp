@@ -24,10 +24,7 @@ using namespace tarvo::teste;
 
 namespace {
 
-struct Execucao {
-    int codigo = -1;
-    QString saida;
-};
+using Execucao = ResultadoProcesso;
 
 QString python()
 {
