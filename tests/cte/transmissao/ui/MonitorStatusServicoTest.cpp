@@ -48,7 +48,6 @@ TEST(MonitorStatusServicoTest, SemCertificadoDizOQueFaltaESemConsultar)
     fisc.Configuracoes.Certificados.setNumeroSerie({});
     PainelGravado painel(*ambiente.dm);
     ui::MonitorStatusServico monitor(*ambiente.dm, painel, nullptr);
-    const int antes = Requisicoes(ControleSimulador());
 
     monitor.reinicia();
     QTest::qWait(300);
@@ -56,16 +55,16 @@ TEST(MonitorStatusServicoTest, SemCertificadoDizOQueFaltaESemConsultar)
     EXPECT_EQ(painel.textos.first(),
               QStringLiteral("SEFAZ SP: certificado digital não configurado|Nenhum certificado digital foi escolhido "
                              "para esta empresa. Escolha-o em Config › Configurações da empresa › Certificado."));
-    EXPECT_EQ(Requisicoes(ControleSimulador()), antes);
 
-    // Once a certificate is chosen, the next round asks the authorizer.
+    // Once a certificate is chosen, the next round asks the authorizer. (The simulator is shared
+    // with tests running beside this one, so its request count proves nothing here: the panel
+    // says "consultando..." only before a query.)
     fisc.Configuracoes.Certificados.setArquivoPFX(ArquivoPki(QStringLiteral("empresa.pfx")));
     fisc.Configuracoes.Certificados.setSenha(senhaPfx());
     monitor.reinicia();
     ASSERT_TRUE(QTest::qWaitFor([&] { return painel.textos.size() >= 3; }, 20000));
     EXPECT_EQ(painel.textos.at(1), QStringLiteral("SEFAZ SP: consultando...|"));
     EXPECT_FALSE(painel.textos.at(2).contains(QStringLiteral("certificado"))) << painel.textos.at(2).toStdString();
-    EXPECT_EQ(Requisicoes(ControleSimulador()), antes + 1);
 }
 
 }  // namespace
