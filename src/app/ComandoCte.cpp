@@ -66,7 +66,7 @@ private:
 
 // The operator of the command line: every message on one line with its kind, its detail one
 // field per line, questions answered as asked.
-class InteracaoComando : public Interacao, public cte::InteracaoTransmissao {
+class InteracaoComando : public Interacao, public dfe::InteracaoTransmissao {
 public:
     InteracaoComando(bool resposta, QString arquivo) : m_resposta(resposta), m_arquivo(std::move(arquivo)) {}
 

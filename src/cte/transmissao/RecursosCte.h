@@ -2,6 +2,7 @@
 
 #include "cte/transmissao/MotorCTe.h"
 #include "dfe/IntegracoesDocumento.h"
+#include "dfe/InteracaoTransmissao.h"
 
 #include <QDateTime>
 #include <QString>
@@ -14,18 +15,6 @@ class Interacao;
 namespace tarvo::cte {
 
 class Conhecimento;
-
-// What the transmission workflows show besides the message dialog.
-class InteracaoTransmissao {
-public:
-    virtual ~InteracaoTransmissao() = default;
-    // The validation-errors window: the engine's alert lines and the complete error.
-    virtual void ShowErros(const QString& Alertas, const QString& Erros, const QString& ErroCompleto) = 0;
-    // A plain message box.
-    virtual void MensagemSimples(const QString& mensagem) = 0;
-    // The e-mail window with the recipient and the attachments.
-    virtual void AbreEmail(const QString& destinatario, const QStringList& anexos) = 0;
-};
 
 // Hand-offs after a CT-e is authorized or cancelled: those of every family, and the e-mail of
 // an authorized CT-e to its payer.
@@ -47,7 +36,7 @@ struct RecursosCte {
     TDM& dm;
     MotorCTe motor;
     Interacao& interacao;
-    InteracaoTransmissao& janelas;
+    dfe::InteracaoTransmissao& janelas;
     IntegracoesCte& integracoes;
 };
 

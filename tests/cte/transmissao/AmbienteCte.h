@@ -15,7 +15,7 @@ namespace tarvo::teste {
 struct ServidorFirebirdTeste;
 
 // The validation-errors window and plain boxes of a test: recorded.
-struct JanelasGravadas : cte::InteracaoTransmissao {
+struct JanelasGravadas : dfe::InteracaoTransmissao {
     struct Erros {
         QString alertas, erros, erroCompleto;
     };

@@ -1,42 +1,27 @@
 #include "cte/transmissao/ui/ExecutorCte.h"
 
 #include "cte/motor/ComponentesCTe.h"
-#include "cte/transmissao/ui/NaInterface.h"
-#include "cte/transmissao/ui/TfrmStatusCte.h"
-#include "engine/comum/ErroFiscal.h"
+#include "dfe/ui/NaInterface.h"
 #include "engine/impressao/TFiscCTeDACTEClass.h"
 #include "engine/webservices/ServicosCTe.h"
 #include "shell/ui/VisualizadorQt.h"
-#include "shell/AbortoSilencioso.h"
 #include "shell/DM.h"
-
-#include <QThread>
-#include <atomic>
 
 namespace tarvo::ui {
 
 namespace {
 
-std::atomic_bool emAndamento{false};
-
-QString mensagemDe(const std::exception& erro)
-{
-    if (const auto* fiscal = dynamic_cast<const EFiscException*>(&erro))
-        return fiscal->mensagem();
-    return QString::fromUtf8(erro.what());
-}
+const QString kTitulo = QStringLiteral("Emissor de CTe");
 
 }  // namespace
 
 void mostraErroCte(Interacao& interacao, const std::exception& erro)
 {
-    if (dynamic_cast<const AbortoSilencioso*>(&erro))
-        return;
-    interacao.ExibeMensagem(mensagemDe(erro), QStringLiteral("Emissor de CTe"), QStringLiteral("ERRO"));
+    mostraErroDocumento(interacao, erro, kTitulo);
 }
 
-ExecutorCte::ExecutorCte(TDM& dm, QWidget* janela, cte::InteracaoTransmissao& janelas, cte::IntegracoesCte& integracoes)
-    : QObject(janela), m_dm(dm), m_janela(janela), m_janelas(janelas), m_integracoes(integracoes)
+ExecutorCte::ExecutorCte(TDM& dm, QWidget* janela, dfe::InteracaoTransmissao& janelas, cte::IntegracoesCte& integracoes)
+    : m_dm(dm), m_janelas(janelas), m_integracoes(integracoes), m_executor(dm.interacao(), janela, kTitulo)
 {
     cte::ComponentesCTe::de(dm).dacte().setVisualizador(
         std::make_shared<VisualizadorNaInterface>(std::make_shared<VisualizadorQt>()));
@@ -76,15 +61,6 @@ QString ExecutorCte::textoStatus(webservices::TStatusFiscCTe status)
 
 bool ExecutorCte::executa(const std::function<void(const cte::RecursosCte&)>& acao)
 {
-    if (emAndamento.exchange(true)) {
-        m_dm.interacao().ExibeMensagem(QStringLiteral("Aguarde o término da operação em andamento."),
-                                       QStringLiteral("Emissor de CTe"), QStringLiteral("INFO"));
-        return false;
-    }
-    struct Libera {
-        ~Libera() { emAndamento = false; }
-    } libera;
-
     InteracaoNaInterface interacao(m_dm.interacao());
     JanelasNaInterface janelas(m_janelas);
     cte::MotorCTe motor = cte::motorDoDM(m_dm);
@@ -96,33 +72,15 @@ bool ExecutorCte::executa(const std::function<void(const cte::RecursosCte&)>& ac
 
     webservices::TFiscCTeServicos& servicos = cte::ComponentesCTe::de(m_dm).servicos();
     const auto statusAnterior = servicos.OnStatusChange;
-    servicos.OnStatusChange = [this](webservices::TStatusFiscCTe status) { Q_EMIT statusMudou(textoStatus(status)); };
-
-    TfrmStatusCte janelaStatus(m_janela);
-    connect(this, &ExecutorCte::statusMudou, &janelaStatus, &TfrmStatusCte::mostraStatus);
-    std::exception_ptr erro;
-    QThread* trabalho = QThread::create([&] {
-        try {
-            acao(recursos);
-        } catch (...) {
-            erro = std::current_exception();
-        }
-    });
-    connect(trabalho, &QThread::finished, &janelaStatus, &QDialog::accept);
-    trabalho->start();
-    janelaStatus.exec();
-    trabalho->wait();
-    delete trabalho;
-    servicos.OnStatusChange = statusAnterior;
-
-    if (erro) {
-        try {
-            std::rethrow_exception(erro);
-        } catch (const std::exception& e) {
-            mostraErroCte(m_dm.interacao(), e);
-        }
-    }
-    return true;
+    servicos.OnStatusChange = [this](webservices::TStatusFiscCTe status) {
+        m_executor.mostraStatus(textoStatus(status));
+    };
+    struct Restaura {
+        webservices::TFiscCTeServicos& servicos;
+        decltype(servicos.OnStatusChange) anterior;
+        ~Restaura() { servicos.OnStatusChange = anterior; }
+    } restaura{servicos, statusAnterior};
+    return m_executor.executa([&] { acao(recursos); });
 }
 
 }  // namespace tarvo::ui

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cte/transmissao/RecursosCte.h"
+#include "dfe/ui/ExecutorDocumento.h"
 
-#include <QObject>
 #include <functional>
 
 class QWidget;
@@ -13,13 +13,11 @@ enum class TStatusFiscCTe;
 
 namespace tarvo::ui {
 
-// Runs a CT-e workflow off the interface thread behind the modal status window, which follows
-// the engine's status; the workflow's questions, windows and prints are shown by the interface
-// thread. One workflow at a time: the engine is shared.
-class ExecutorCte : public QObject {
-    Q_OBJECT
+// Runs a CT-e workflow on the issuing core's executor: the status window follows the CT-e
+// engine's status, the workflow gets resources whose dialogs are shown by the interface thread.
+class ExecutorCte {
 public:
-    ExecutorCte(TDM& dm, QWidget* janela, cte::InteracaoTransmissao& janelas, cte::IntegracoesCte& integracoes);
+    ExecutorCte(TDM& dm, QWidget* janela, dfe::InteracaoTransmissao& janelas, cte::IntegracoesCte& integracoes);
 
     // False (after a message) while another workflow runs. An error the workflow raises is shown
     // once it has ended.
@@ -29,14 +27,11 @@ public:
 
     static QString textoStatus(webservices::TStatusFiscCTe status);
 
-signals:
-    void statusMudou(const QString& texto);
-
 private:
     TDM& m_dm;
-    QWidget* m_janela;
-    cte::InteracaoTransmissao& m_janelas;
+    dfe::InteracaoTransmissao& m_janelas;
     cte::IntegracoesCte& m_integracoes;
+    ExecutorDocumento m_executor;
 };
 
 // Shows the message of an error that reached the end of a CT-e action; nothing for an action

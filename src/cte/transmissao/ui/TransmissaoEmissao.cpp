@@ -5,7 +5,7 @@
 #include "cte/transmissao/AcoesCte.h"
 #include "cte/transmissao/EmailTomador.h"
 #include "cte/transmissao/EnvioCte.h"
-#include "cte/transmissao/ui/NaInterface.h"
+#include "dfe/ui/NaInterface.h"
 #include "cte/transmissao/ui/TfrmErrosValidacao.h"
 #include "email/EnvioEmail.h"
 #include "exportacao/conemb/ExportacaoConemb.h"

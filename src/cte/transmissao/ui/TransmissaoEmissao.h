@@ -10,7 +10,7 @@
 namespace tarvo::ui {
 
 // The validation-errors window and the plain message box over a window.
-class JanelasTransmissao : public cte::InteracaoTransmissao {
+class JanelasTransmissao : public dfe::InteracaoTransmissao {
 public:
     JanelasTransmissao(TDM& dm, QWidget* janela) : m_dm(dm), m_janela(janela) {}
     void ShowErros(const QString& Alertas, const QString& Erros, const QString& ErroCompleto) override;
@@ -55,8 +55,6 @@ class TransmissaoEmissao : public QObject {
     Q_OBJECT
 public:
     TransmissaoEmissao(TfrmEmissao& janela, TDM& dm);
-
-    ExecutorCte& executor() { return m_executor; }
 
 private:
     // The COD of the selected CT-e; 0 when the list is empty.

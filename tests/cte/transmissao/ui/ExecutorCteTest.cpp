@@ -1,8 +1,8 @@
 #include "CenarioEnvio.h"
 #include "cte/motor/ComponentesCTe.h"
 #include "cte/transmissao/ui/ExecutorCte.h"
-#include "cte/transmissao/ui/NaInterface.h"
-#include "cte/transmissao/ui/TfrmStatusCte.h"
+#include "dfe/ui/NaInterface.h"
+#include "dfe/ui/TfrmStatusDocumento.h"
 #include "engine/impressao/TFiscCTeDACTEClass.h"
 
 #include <QApplication>
@@ -35,7 +35,7 @@ TEST_F(ExecutorCteTest, EnvioForaDaInterfaceComJanelaDeStatus)
     QObject::connect(&relogio, &QTimer::timeout, [&] {
         ++batidas;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* janela = qobject_cast<ui::TfrmStatusCte*>(w); janela && !status.contains(janela->status()))
+            if (auto* janela = qobject_cast<ui::TfrmStatusDocumento*>(w); janela && !status.contains(janela->status()))
                 status << janela->status();
     });
     relogio.start(5);

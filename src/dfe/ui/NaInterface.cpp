@@ -1,4 +1,4 @@
-#include "cte/transmissao/ui/NaInterface.h"
+#include "dfe/ui/NaInterface.h"
 
 namespace tarvo::ui {
 

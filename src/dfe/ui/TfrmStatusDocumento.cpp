@@ -1,16 +1,16 @@
-#include "cte/transmissao/ui/TfrmStatusCte.h"
+#include "dfe/ui/TfrmStatusDocumento.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace tarvo::ui {
 
-TfrmStatusCte::TfrmStatusCte(QWidget* parent)
+TfrmStatusDocumento::TfrmStatusDocumento(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
-    setObjectName(QStringLiteral("TfrmStatusCte"));
+    setObjectName(QStringLiteral("TfrmStatusDocumento"));
     setModal(true);
-    setStyleSheet(QStringLiteral("#TfrmStatusCte { background: white; border: 1px solid #404040; }"));
+    setStyleSheet(QStringLiteral("#TfrmStatusDocumento { background: white; border: 1px solid #404040; }"));
     auto* layout = new QVBoxLayout(this);
     m_status = new QLabel(QStringLiteral("Aguarde..."), this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
@@ -19,12 +19,12 @@ TfrmStatusCte::TfrmStatusCte(QWidget* parent)
     layout->addWidget(m_status);
 }
 
-QString TfrmStatusCte::status() const
+QString TfrmStatusDocumento::status() const
 {
     return m_status->text();
 }
 
-void TfrmStatusCte::mostraStatus(const QString& texto)
+void TfrmStatusDocumento::mostraStatus(const QString& texto)
 {
     m_status->setText(texto);
 }

@@ -6,12 +6,12 @@ class QLabel;
 
 namespace tarvo::ui {
 
-// The small modal window that tells what the tax authority's service is doing while a CT-e
+// The small modal window that tells what the tax authority's service is doing while a document
 // workflow runs off the interface thread. It cannot be closed by the operator.
-class TfrmStatusCte : public QDialog {
+class TfrmStatusDocumento : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmStatusCte(QWidget* parent = nullptr);
+    explicit TfrmStatusDocumento(QWidget* parent = nullptr);
     QString status() const;
 
 public slots:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cte/transmissao/RecursosCte.h"
+#include "dfe/InteracaoTransmissao.h"
 #include "engine/impressao/Visualizador.h"
 #include "shell/ExecutaNaInterface.h"
 #include "shell/Interacao.h"
@@ -27,15 +27,15 @@ private:
     Interacao& m_destino;
 };
 
-class JanelasNaInterface : public cte::InteracaoTransmissao {
+class JanelasNaInterface : public dfe::InteracaoTransmissao {
 public:
-    explicit JanelasNaInterface(cte::InteracaoTransmissao& destino) : m_destino(destino) {}
+    explicit JanelasNaInterface(dfe::InteracaoTransmissao& destino) : m_destino(destino) {}
     void ShowErros(const QString& Alertas, const QString& Erros, const QString& ErroCompleto) override;
     void MensagemSimples(const QString& mensagem) override;
     void AbreEmail(const QString& destinatario, const QStringList& anexos) override;
 
 private:
-    cte::InteracaoTransmissao& m_destino;
+    dfe::InteracaoTransmissao& m_destino;
 };
 
 // The preview and printer dialog of a report drawn on a worker thread.
