@@ -1,6 +1,6 @@
 #include "ComandoCertificados.h"
 
-#include "CodigosSaida.h"
+#include "shell/CodigosSaida.h"
 #include "engine/comum/ErroFiscal.h"
 #include "engine/seguranca/CadeiaConfianca.h"
 #include "shell/PastaAplicacao.h"

@@ -8,6 +8,7 @@ class QTextStream;
 namespace tarvo {
 
 class TDM;
+class Interacao;
 
 // A command of the program that works on the home's database without windows: it gets the
 // words after its name, the open data module and where to print, and returns the exit code.
@@ -25,5 +26,10 @@ enum class AplicacaoComando { Grafica, Widgets };
 // line. 1 when the database cannot be opened.
 int executaComandoComBanco(int argc, char* argv[], const ComandoComBanco& executa,
                            AplicacaoComando aplicacao = AplicacaoComando::Grafica);
+
+// Opens the home `home` (the default one when empty) and its database with `operador` as the
+// data module's operator and runs `executa` on it. 1 when the database cannot be opened.
+int executaNaHome(int argc, char* argv[], const QString& home, Interacao& operador,
+                  const std::function<int(TDM&)>& executa, AplicacaoComando aplicacao = AplicacaoComando::Grafica);
 
 }  // namespace tarvo

@@ -1,6 +1,6 @@
 #include "ComandoTreino.h"
 
-#include "CodigosSaida.h"
+#include "shell/CodigosSaida.h"
 #include "ComandoInit.h"
 #include "db/ErroBanco.h"
 #include "treino/HomeTreino.h"
