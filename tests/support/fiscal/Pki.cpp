@@ -28,14 +28,21 @@ seguranca::CertificadoDigital CertificadoPki(const QString& nome)
                                                    senhaPfx());
 }
 
-ResultadoProcesso Executa(const QString& programa, const QStringList& argumentos)
+ResultadoProcesso Executa(const QString& programa, const QStringList& argumentos, const QProcessEnvironment& ambiente)
 {
     QProcess processo;
+    if (!ambiente.isEmpty())
+        processo.setProcessEnvironment(ambiente);
     processo.setProcessChannelMode(QProcess::MergedChannels);
     processo.start(programa, argumentos);
     if (!processo.waitForStarted())
         return {};
-    processo.waitForFinished(60000);
+    // A send to the simulator on a loaded machine takes a while.
+    if (!processo.waitForFinished(120000)) {
+        processo.kill();
+        processo.waitForFinished();
+        return {-1, QString::fromUtf8(processo.readAll())};
+    }
     return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
             QString::fromUtf8(processo.readAll())};
 }

@@ -21,7 +21,9 @@ struct ResultadoProcesso {
     int codigo = -1;
     QString saida;  // stdout and stderr
 };
-ResultadoProcesso Executa(const QString& programa, const QStringList& argumentos);
+// `ambiente` empty: the test's own environment.
+ResultadoProcesso Executa(const QString& programa, const QStringList& argumentos,
+                          const QProcessEnvironment& ambiente = {});
 
 // `openssl` with the arguments.
 ResultadoProcesso Openssl(const QStringList& argumentos);

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace tarvo;
@@ -16,24 +15,14 @@ using namespace tarvo::teste;
 
 namespace {
 
-struct Execucao {
-    int codigo = -1;
-    QString saida;
-};
-
 class ComandoCteTest : public ::testing::Test {
 protected:
-    Execucao tarvo(const QStringList& argumentos)
+    ResultadoProcesso tarvo(const QStringList& argumentos)
     {
-        QProcess processo;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dados.path());
-        processo.setProcessEnvironment(ambiente);
-        processo.setProcessChannelMode(QProcess::MergedChannels);
-        processo.start(QDir(pastaBinarios()).filePath(QStringLiteral("src/app/tarvo")),
-                       QStringList{QStringLiteral("--home"), home.pasta()} + argumentos);
-        EXPECT_TRUE(processo.waitForFinished(120000));
-        return {processo.exitCode(), QString::fromUtf8(processo.readAll())};
+        return Executa(QDir(pastaBinarios()).filePath(QStringLiteral("src/app/tarvo")),
+                       QStringList{QStringLiteral("--home"), home.pasta()} + argumentos, ambiente);
     }
 
     QTemporaryDir dados;  // the user's data folder of the command: its certificate store
@@ -65,12 +54,12 @@ protected:
         QFile::copy(simulador.servicos(), QDir(home.pasta()).filePath(QStringLiteral("FiscCTeServicos.ini")));
     }
     void forca(const QString& json) { Controle(simulador.controle(), QStringLiteral("/forcar"), json); }
-    Execucao status()
+    ResultadoProcesso status()
     {
         return tarvo(
             {QStringLiteral("cte"), QStringLiteral("status"), QStringLiteral("--empresa"), QStringLiteral("1")});
     }
-    Execucao cte(const QString& acao, int cod, const QString& resposta = QStringLiteral("--sim"))
+    ResultadoProcesso cte(const QString& acao, int cod, const QString& resposta = QStringLiteral("--sim"))
     {
         return tarvo({QStringLiteral("cte"), acao, QStringLiteral("--empresa"), QStringLiteral("1"),
                       QStringLiteral("--cod"), QString::number(cod), resposta});
@@ -83,8 +72,8 @@ TEST_F(ComandoCteTest, AcoesSemJanelasImprimemCadaMensagem)
 {
     const int cod = fabrica.cte({{QStringLiteral("SERIE"), 1}, {QStringLiteral("NUMERO"), 77}});
     const QString codigo = QString::number(cod);
-    Execucao r = tarvo({QStringLiteral("cte"), QStringLiteral("inutilizar"), QStringLiteral("--empresa"),
-                        QStringLiteral("1"), QStringLiteral("--cod"), codigo, QStringLiteral("--sim")});
+    ResultadoProcesso r = tarvo({QStringLiteral("cte"), QStringLiteral("inutilizar"), QStringLiteral("--empresa"),
+                                 QStringLiteral("1"), QStringLiteral("--cod"), codigo, QStringLiteral("--sim")});
     EXPECT_EQ(r.codigo, 0) << r.saida.toStdString();
     EXPECT_TRUE(r.saida.contains(QStringLiteral(
         "[PERGUNTA] Emissor de CT-e: Tem Certeza Que Deseja Inutilizar a Numeraçao 77 ?\nResposta: sim\n")))
@@ -117,15 +106,15 @@ TEST_F(ComandoCteTest, LinhaDeComandoErradaOuEmpresaInexistente)
     EXPECT_EQ(tarvo({QStringLiteral("cte"), QStringLiteral("enviar"), QStringLiteral("--empresa"), QStringLiteral("1")})
                   .codigo,
               2);
-    const Execucao r = tarvo({QStringLiteral("cte"), QStringLiteral("enviar"), QStringLiteral("--empresa"),
-                              QStringLiteral("9"), QStringLiteral("--cod"), QStringLiteral("1")});
+    const ResultadoProcesso r = tarvo({QStringLiteral("cte"), QStringLiteral("enviar"), QStringLiteral("--empresa"),
+                                       QStringLiteral("9"), QStringLiteral("--cod"), QStringLiteral("1")});
     EXPECT_EQ(r.codigo, 1);
     EXPECT_TRUE(r.saida.contains(QStringLiteral("Empresa 9 não encontrada.")));
 }
 
 TEST_F(ComandoCteTest, SemCertificadoDizOndeEscolhe)
 {
-    const Execucao r =
+    const ResultadoProcesso r =
         tarvo({QStringLiteral("cte"), QStringLiteral("status"), QStringLiteral("--empresa"), QStringLiteral("1")});
     EXPECT_NE(r.codigo, 0);
     EXPECT_TRUE(
@@ -137,7 +126,7 @@ TEST_F(ComandoCteTest, SemCertificadoDizOndeEscolhe)
 
 TEST_F(ComandoCteSimuladorTest, CadeiaInstaladaPelaLinhaDeComando)
 {
-    Execucao r = status();
+    ResultadoProcesso r = status();
     EXPECT_EQ(r.codigo, 5) << r.saida.toStdString();
     EXPECT_TRUE(r.saida.contains(QStringLiteral("\n[CAUSA] O certificado do servidor não é confiável: ")))
         << r.saida.toStdString();
@@ -163,7 +152,7 @@ TEST_F(ComandoCteSimuladorTest, CodigosDeSaida)
         tarvo({QStringLiteral("certificados"), QStringLiteral("cadeia"), ArquivoPki(QStringLiteral("ca.pem"))}).codigo,
         0);
     forca(QStringLiteral(R"({"servico": "CTeStatusServicoV4", "cStat": 108})"));
-    Execucao r = status();
+    ResultadoProcesso r = status();
     EXPECT_EQ(r.codigo, 4) << r.saida.toStdString();
     EXPECT_TRUE(r.saida.contains(QStringLiteral("[DETALHE] cStat: 108\n")));
 
