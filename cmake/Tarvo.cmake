@@ -44,15 +44,21 @@ endfunction()
 # A GoogleTest executable made of every .cpp below the current folder (sub-folders with their
 # own CMakeLists.txt are left to those), registered with CTest.
 # The folders a test needs (reference data, sources, build, test PKI) are compiled into
-# tests/support (Ambiente.h); FIXTURES names CTest fixtures they need (e.g. "pki").
+# tests/support (Ambiente.h); FIXTURES names CTest fixtures they need (e.g. "pki"). SEM_BANCO:
+# a test of a layer below the database and the shell (the engine) gets only the support core.
 include(GoogleTest)
 find_package(GTest REQUIRED)
 set(TARVO_TEST_PKI "${PROJECT_BINARY_DIR}/pki")
 function(tarvo_test nome)
-  cmake_parse_arguments(T "" "" "LIBS;LABELS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(T "SEM_BANCO" "" "LIBS;LABELS;FIXTURES" ${ARGN})
   tarvo_fontes_da_pasta(fontes)
   add_executable(${nome} ${fontes})
-  target_link_libraries(${nome} PRIVATE ${T_LIBS} tarvo_test_support GTest::gtest GTest::gmock)
+  if(T_SEM_BANCO)
+    set(apoio tarvo_test_nucleo)
+  else()
+    set(apoio tarvo_test_support)
+  endif()
+  target_link_libraries(${nome} PRIVATE ${T_LIBS} ${apoio} GTest::gtest GTest::gmock)
   tarvo_cabecalhos_precompilados(${nome} CabecalhosTestes.h)
   target_include_directories(${nome} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   gtest_discover_tests(${nome} DISCOVERY_TIMEOUT 60 TEST_LIST ${nome}_TESTES PROPERTIES TIMEOUT 600)
