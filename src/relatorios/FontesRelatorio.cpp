@@ -8,7 +8,7 @@ namespace tarvo::relatorios {
 
 namespace {
 
-constexpr qsizetype kMaximoMedidos = 20000;  // texts kept per font
+constexpr qsizetype kMaximoMedidos = 50000;  // texts kept per font
 constexpr char32_t kReticencias = 0x2026;
 
 QFont fonteBase(bool negrito)
@@ -95,6 +95,20 @@ FontesRelatorio::Glifo FontesRelatorio::glifo(char32_t c, bool negrito)
     return *cache.insert(c, g);
 }
 
+template <class F>
+void FontesRelatorio::porCaractere(const QString& texto, bool negrito, F f)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        char32_t c = texto.at(i).unicode();
+        const qsizetype inicio = i;
+        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(texto.at(i), texto.at(i + 1));
+            ++i;
+        }
+        f(inicio, glifo(c < 0x20 ? U' ' : c, negrito));  // control characters print as blanks
+    }
+}
+
 TextoMedido FontesRelatorio::mede(const QString& texto, bool negrito)
 {
     QHash<QString, TextoMedido>& medidos = medidos_[negrito ? 1 : 0];
@@ -105,23 +119,14 @@ TextoMedido FontesRelatorio::mede(const QString& texto, bool negrito)
         medidos.clear();
     TextoMedido m;
     m.texto = texto;
-    m.texto.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    double x = 0;
-    for (qsizetype i = 0; i < m.texto.size(); ++i) {
-        char32_t c = m.texto.at(i).unicode();
-        const qsizetype inicio = i;
-        if (QChar::isHighSurrogate(c) && i + 1 < m.texto.size() && m.texto.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(m.texto.at(i), m.texto.at(i + 1));
-            ++i;
-        }
-        const Glifo g = glifo(c, negrito);
+    if (m.texto.contains(QLatin1Char('\r')) || m.texto.contains(QLatin1Char('\n')))
+        m.texto.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    porCaractere(m.texto, negrito, [&m](qsizetype, const Glifo& g) {
         if (m.trechos.isEmpty() || m.trechos.last().fonte != g.fonte)
             m.trechos << TrechoGlifos{g.fonte, {}};
         m.trechos.last().glifos << g.glifo;
-        x += g.avanco;
-        m.inicios << static_cast<int>(inicio);
-        m.fins << x;
-    }
+        m.largura += g.avanco;
+    });
     medidos.insert(texto, m);
     return m;
 }
@@ -129,13 +134,17 @@ TextoMedido FontesRelatorio::mede(const QString& texto, bool negrito)
 TextoMedido FontesRelatorio::cabe(const QString& texto, bool negrito, double largura)
 {
     const TextoMedido m = mede(texto, negrito);
-    if (m.largura() <= largura)
+    if (m.largura <= largura)
         return m;
-    const double reticencias = glifo(kReticencias, negrito).avanco;
-    qsizetype n = 0;
-    while (n < m.fins.size() && m.fins.at(n) + reticencias <= largura)
-        ++n;
-    return mede(m.texto.left(n < m.inicios.size() ? m.inicios.at(n) : m.texto.size()) + QChar(kReticencias), negrito);
+    const double limite = largura - glifo(kReticencias, negrito).avanco;
+    qsizetype corte = -1;
+    double x = 0;
+    porCaractere(m.texto, negrito, [&](qsizetype inicio, const Glifo& g) {
+        x += g.avanco;
+        if (corte < 0 && x > limite)
+            corte = inicio;
+    });
+    return mede(m.texto.left(qMax<qsizetype>(corte, 0)) + QChar(kReticencias), negrito);
 }
 
 }  // namespace tarvo::relatorios

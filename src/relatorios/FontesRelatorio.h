@@ -13,14 +13,12 @@ struct TrechoGlifos {
     QList<quint32> glifos;
 };
 
-// A text as the reports draw it: its glyphs, font by font, and where each character ends.
-// Widths are in ems (multiply by the size in points for points).
+// A text as the reports draw it: its glyphs, font by font, and its width in ems (multiply by
+// the size in points for points).
 struct TextoMedido {
     QString texto;
     QList<TrechoGlifos> trechos;
-    QList<int> inicios;  // index in `texto` where each character begins
-    QList<double> fins;  // where each character's advance ends
-    double largura() const { return fins.isEmpty() ? 0 : fins.last(); }
+    double largura = 0;
 };
 
 // The reports' fonts, DejaVu Sans and its bold, and, for the characters they lack, the fonts
@@ -50,6 +48,9 @@ private:
         double avanco;  // ems
     };
     Glifo glifo(char32_t c, bool negrito);
+    // Calls f(index in texto, glyph) for each character.
+    template <class F>
+    void porCaractere(const QString& texto, bool negrito, F f);
     int registra(const QRawFont& fonte);
 
     QList<QRawFont> fontes_;

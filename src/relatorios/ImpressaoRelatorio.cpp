@@ -45,7 +45,7 @@ void pintaAviso(SuperficieRelatorio& superficie, FontesRelatorio& fontes, QSizeF
         return;
     constexpr double kMaximo = 22;
     const QRectF faixa(0, area.height() * 0.45, area.width(), area.height() * 0.1);
-    const double largura = fontes.mede(aviso, true).largura() * kMaximo * kMmPorPonto;
+    const double largura = fontes.mede(aviso, true).largura * kMaximo * kMmPorPonto;
     const double pt = std::min(
         {kMaximo, kMaximo * faixa.width() * 0.95 / std::max(largura, 1e-9), faixa.height() / (kMmPorPonto * 1.3)});
     Escreve(superficie, fontes, faixa, aviso, pt, true, Qt::AlignCenter, QColor(160, 160, 160, 153));

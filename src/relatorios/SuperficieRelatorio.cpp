@@ -9,7 +9,7 @@ void Escreve(SuperficieRelatorio& superficie, FontesRelatorio& fontes, const QRe
         return;
     const double em = pt * kMmPorPonto;
     const TextoMedido medido = fontes.cabe(texto, negrito, r.width() / em);
-    const double largura = medido.largura() * em;
+    const double largura = medido.largura * em;
     double x = r.left();
     if (alinhamento & Qt::AlignRight)
         x = r.right() - largura;
