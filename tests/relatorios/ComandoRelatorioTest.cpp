@@ -112,20 +112,20 @@ TEST_F(ComandoRelatorioTest, RelatorioDeTresFolhasRepeteOCabecalhoDasColunas)
 TEST_F(ComandoRelatorioTest, ManifestosECteOsTambemSaemEmPdf)
 {
     home.insere(QStringLiteral("MDFE_NEW"), {{QStringLiteral("CODIGO"), 1},
-                                             {QStringLiteral("COD_EMP"), 1},
-                                             {QStringLiteral("MODULO"), 1},
-                                             {QStringLiteral("SERIE"), 1},
-                                             {QStringLiteral("NUMERO"), 77},
-                                             {QStringLiteral("DH_EMI"), QDateTime(kDia, QTime(8, 0))},
-                                             {QStringLiteral("CARGA_VALOR"), 1234.5},
-                                             {QStringLiteral("STATUS_GERAL"), 3}});
+                                        {QStringLiteral("COD_EMP"), 1},
+                                        {QStringLiteral("MODULO"), 1},
+                                        {QStringLiteral("SERIE"), 1},
+                                        {QStringLiteral("NUMERO"), 77},
+                                        {QStringLiteral("DH_EMI"), QDateTime(kDia, QTime(8, 0))},
+                                        {QStringLiteral("CARGA_VALOR"), 1234.5},
+                                        {QStringLiteral("STATUS_GERAL"), 3}});
     home.insere(QStringLiteral("CTE_OS"), {{QStringLiteral("COD"), 1},
-                                           {QStringLiteral("COD_EMP"), 1},
-                                           {QStringLiteral("SERIE"), 1},
-                                           {QStringLiteral("NUMERO"), 88},
-                                           {QStringLiteral("DH_EMISS"), QDateTime(kDia, QTime(9, 0))},
-                                           {QStringLiteral("VALOR_PREST"), 700.0},
-                                           {QStringLiteral("STATUS"), 100}});
+                                      {QStringLiteral("COD_EMP"), 1},
+                                      {QStringLiteral("SERIE"), 1},
+                                      {QStringLiteral("NUMERO"), 88},
+                                      {QStringLiteral("DH_EMISS"), QDateTime(kDia, QTime(9, 0))},
+                                      {QStringLiteral("VALOR_PREST"), 700.0},
+                                      {QStringLiteral("STATUS"), 100}});
     const QString mdfe = home.arquivo(QStringLiteral("mdfe.pdf"));
     ASSERT_EQ(relatorio(QStringLiteral("StatusMDFE_Periodo"), mdfe).codigo, 0);
     const QString textoMdfe = paginasPdf(mdfe).join(QString());

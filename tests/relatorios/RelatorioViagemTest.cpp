@@ -25,15 +25,15 @@ protected:
     {
         RelatoriosComBanco::SetUp();
         home.insere(QStringLiteral("VEICULOS"), {{QStringLiteral("COD"), 3},
-                                                 {QStringLiteral("COD_EMP"), 1},
-                                                 {QStringLiteral("PLACA"), QStringLiteral("ABC1D23")}});
+                                            {QStringLiteral("COD_EMP"), 1},
+                                            {QStringLiteral("PLACA"), QStringLiteral("ABC1D23")}});
         home.insere(QStringLiteral("FUNCIONARIO"),
-                    {{QStringLiteral("COD_FUN"), 7}, {QStringLiteral("NOME_FUN"), QStringLiteral("JOAO MOTORISTA")}});
+               {{QStringLiteral("COD_FUN"), 7}, {QStringLiteral("NOME_FUN"), QStringLiteral("JOAO MOTORISTA")}});
         home.insere(QStringLiteral("UNIDADE_MEDIDA"),
-                    {{QStringLiteral("CODIGO"), 1}, {QStringLiteral("DESCRICAO"), QStringLiteral("LT")}});
+               {{QStringLiteral("CODIGO"), 1}, {QStringLiteral("DESCRICAO"), QStringLiteral("LT")}});
         home.insere(QStringLiteral("VIAGEM_PRODUTO"), {{QStringLiteral("COD_PRO"), 5},
-                                                       {QStringLiteral("NOME_PRO"), QStringLiteral("DIESEL S10")},
-                                                       {QStringLiteral("UNIDADE_MED"), 1}});
+                                                  {QStringLiteral("NOME_PRO"), QStringLiteral("DIESEL S10")},
+                                                  {QStringLiteral("UNIDADE_MED"), 1}});
         conta(1, QStringLiteral("2"), QStringLiteral("RECEITAS"));
         conta(2, QStringLiteral("3"), QStringLiteral("DESPESAS"));
         conta(3, QStringLiteral("201001"), QStringLiteral("FRETE RECEBIDO"));
@@ -53,40 +53,40 @@ protected:
                const QString& combustivel = QStringLiteral("N"))
     {
         home.insere(QStringLiteral("CENTRO_CUSTO"), {{QStringLiteral("CODIGO"), codigo},
-                                                     {QStringLiteral("DESCRICAO"), descricao},
-                                                     {QStringLiteral("CONTA"), numero},
-                                                     {QStringLiteral("TIPO"), QStringLiteral("A")},
-                                                     {QStringLiteral("RECEITA_DESPESA"), QStringLiteral("D")},
-                                                     {QStringLiteral("DEBCRED"), 0},
-                                                     {QStringLiteral("COMBUSTIVEL"), combustivel}});
+                                                {QStringLiteral("DESCRICAO"), descricao},
+                                                {QStringLiteral("CONTA"), numero},
+                                                {QStringLiteral("TIPO"), QStringLiteral("A")},
+                                                {QStringLiteral("RECEITA_DESPESA"), QStringLiteral("D")},
+                                                {QStringLiteral("DEBCRED"), 0},
+                                                {QStringLiteral("COMBUSTIVEL"), combustivel}});
     }
 
     void viagem(int cod, int empresa, const QDate& saida, const QDate& retorno, int kmInicial, int kmFinal)
     {
         home.insere(QStringLiteral("VIAGEM"),
-                    {{QStringLiteral("COD_VIAGEM"), cod},
-                     {QStringLiteral("COD_EMP"), empresa},
-                     {QStringLiteral("COD_VEICULO"), 3},
-                     {QStringLiteral("COD_FUN"), 7},
-                     {QStringLiteral("DATA_SAIDA"), saida},
-                     {QStringLiteral("DATA_RETORNO"), retorno.isValid() ? QVariant(retorno) : QVariant()},
-                     {QStringLiteral("ORIGEM"), kSaoPaulo},
-                     {QStringLiteral("DESTINO"), kRio},
-                     {QStringLiteral("KM_INICIAL"), kmInicial},
-                     {QStringLiteral("KM_FINAL"), kmFinal}});
+               {{QStringLiteral("COD_VIAGEM"), cod},
+                {QStringLiteral("COD_EMP"), empresa},
+                {QStringLiteral("COD_VEICULO"), 3},
+                {QStringLiteral("COD_FUN"), 7},
+                {QStringLiteral("DATA_SAIDA"), saida},
+                {QStringLiteral("DATA_RETORNO"), retorno.isValid() ? QVariant(retorno) : QVariant()},
+                {QStringLiteral("ORIGEM"), kSaoPaulo},
+                {QStringLiteral("DESTINO"), kRio},
+                {QStringLiteral("KM_INICIAL"), kmInicial},
+                {QStringLiteral("KM_FINAL"), kmFinal}});
     }
 
     void item(int viagem, int empresa, const QString& conta, const QString& dc, double quantidade, double valor,
               const QVariant& produto = {}, const QString& combustivel = QStringLiteral("N"))
     {
         home.insere(QStringLiteral("ITENS_VIAGEM"), {{QStringLiteral("COD_VIAGEM"), viagem},
-                                                     {QStringLiteral("COD_EMP"), empresa},
-                                                     {QStringLiteral("COD_PRO"), produto},
-                                                     {QStringLiteral("CONTA"), conta},
-                                                     {QStringLiteral("DC"), dc},
-                                                     {QStringLiteral("QUANTIDADE"), quantidade},
-                                                     {QStringLiteral("VALOR"), valor},
-                                                     {QStringLiteral("COMBUSTIVEL"), combustivel}});
+                                                {QStringLiteral("COD_EMP"), empresa},
+                                                {QStringLiteral("COD_PRO"), produto},
+                                                {QStringLiteral("CONTA"), conta},
+                                                {QStringLiteral("DC"), dc},
+                                                {QStringLiteral("QUANTIDADE"), quantidade},
+                                                {QStringLiteral("VALOR"), valor},
+                                                {QStringLiteral("COMBUSTIVEL"), combustivel}});
     }
 
     DadosRelatorio dados(TipoViagem tipo, FiltroViagem filtro = {kHoje.addDays(-30), kHoje})
