@@ -164,8 +164,33 @@ TEST_F(PdfRelatorioTest, AvisoDoTreinamentoEmCadaFolha)
     ASSERT_EQ(paginas.size(), 3);
     for (const QString& pagina : paginas)
         EXPECT_EQ(pagina.count(QStringLiteral("TREINAMENTO – SEM VALOR FISCAL")), 1) << pagina.toStdString();
-    EXPECT_FALSE(roda(QStringLiteral("pdftotext"), {gera(80, QStringLiteral("sem.pdf")), QStringLiteral("-")})
-                     .texto.contains(QStringLiteral("TREINAMENTO")));
+    // Translucent grey where the sheet without the notice is white.
+    const QString sem = gera(80, QStringLiteral("sem.pdf"));
+    EXPECT_FALSE(
+        roda(QStringLiteral("pdftotext"), {sem, QStringLiteral("-")}).texto.contains(QStringLiteral("TREINAMENTO")));
+    const auto primeiraFolha = [&](const QString& pdf, const QString& nome) {
+        const QString prefixo = pasta.filePath(nome);
+        const Saida r =
+            roda(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-singlefile"),
+                                              QStringLiteral("-png"), pdf, prefixo});
+        EXPECT_EQ(r.erros, QString());
+        return QImage(prefixo + QStringLiteral(".png"));
+    };
+    const QImage comAviso = primeiraFolha(arquivo, QStringLiteral("com"));
+    const QImage semAviso = primeiraFolha(sem, QStringLiteral("sem"));
+    ASSERT_EQ(comAviso.size(), semAviso.size());
+    int cinza = 0;
+    int escuro = 0;
+    for (int y = 0; y < comAviso.height(); ++y)
+        for (int x = 0; x < comAviso.width(); ++x) {
+            if (semAviso.pixelColor(x, y) != Qt::white)
+                continue;
+            const int c = comAviso.pixelColor(x, y).red();
+            cinza += c > 185 && c < 210;
+            escuro += c <= 185;
+        }
+    EXPECT_GT(cinza, 300);
+    EXPECT_EQ(escuro, 0);
 }
 
 // A write that fails half-way (the file may not grow beyond 64 KB here) or a folder that takes
