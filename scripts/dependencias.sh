@@ -8,7 +8,7 @@ pacotes=(
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   libxml2-dev libxml2-utils libssl-dev openssl libcurl4-openssl-dev zlib1g-dev libzip-dev libzint-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils zbar-tools
+  poppler-utils zbar-tools fonts-dejavu-core fonts-droid-fallback
   xmlsec1 python3 python3-lxml python3-xmlsec python3-cryptography python3-aiosmtpd
   libp11-dev opensc softhsm2 libp11-kit-dev
 )

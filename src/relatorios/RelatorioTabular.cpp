@@ -1,13 +1,8 @@
 #include "relatorios/RelatorioTabular.h"
 
-#include "engine/impressao/Folha.h"
 #include "engine/impressao/Formatacao.h"
+#include "relatorios/SuperficiePainter.h"
 
-#include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QPaintEngine>
-#include <QHash>
-#include <QRawFont>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -29,7 +24,6 @@ constexpr double kTituloTotais = 8;
 constexpr double kAlturaMaximaGrafico = 95;
 constexpr double kMarcador = 3.5;  // the status marker's column
 constexpr double kPtLinha = 7;
-constexpr qsizetype kMaximoCorridas = 20000;  // texts measured and kept per font
 
 const double kSemSoma = std::numeric_limits<double>::quiet_NaN();
 
@@ -254,17 +248,11 @@ int RelatorioTabular::Folhas(QSizeF areaMm) const
 // Paints the bands of the sheets, one after the other.
 class RelatorioTabular::Pintor {
 public:
-    Pintor(const RelatorioTabular& r, QPainter& painter, QSizeF area)
+    Pintor(const RelatorioTabular& r, SuperficieRelatorio& superficie, FontesRelatorio& fontes, QSizeF area)
         : r_(r),
-          folha_(painter, area),
-          p_(painter),
-          normal_(folha_.fonte(kPtLinha)),
-          negrito_(folha_.fonte(kPtLinha, true)),
-          metricas_(normal_, painter.device()),
-          metricasNegrito_(negrito_, painter.device()),
-          fonteNormal_(QRawFont::fromFont(QFont(normal_, painter.device()))),
-          fonteNegrito_(QRawFont::fromFont(QFont(negrito_, painter.device()))),
-          emGlifos_(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf),
+          s_(superficie),
+          fontes_(fontes),
+          area_(area),
           marcador_(r.m_modelo.campoMarcador.isEmpty() ? 0 : kMarcador)
     {
         linhas_ = r.m_dados.tabelas.value(r.m_modelo.dados);
@@ -285,33 +273,33 @@ public:
 
     void cabecalhoPagina()
     {
-        folha_.texto(QRectF(0, 0, folha_.largura(), kTitulo), r_.substitui(r_.m_modelo.titulo), 12, true,
-                     Qt::AlignHCenter | Qt::AlignTop);
+        texto(QRectF(0, 0, largura(), kTitulo), r_.substitui(r_.m_modelo.titulo), 12, true,
+              Qt::AlignHCenter | Qt::AlignTop);
         double y = kTitulo;
-        folha_.texto(QRectF(0, 0, folha_.largura(), kLinhaCabecalho),
-                     QStringLiteral("Emissão : ") + r_.m_dados.variaveis.value(QStringLiteral("EMISSAO")), 7, false,
-                     Qt::AlignRight | Qt::AlignTop);
+        texto(QRectF(0, 0, largura(), kLinhaCabecalho),
+              QStringLiteral("Emissão : ") + r_.m_dados.variaveis.value(QStringLiteral("EMISSAO")), 7, false,
+              Qt::AlignRight | Qt::AlignTop);
         for (const QString& linha : r_.m_modelo.cabecalho) {
-            folha_.texto(QRectF(0, y, folha_.largura(), kLinhaCabecalho), r_.substitui(linha), 8);
+            texto(QRectF(0, y, largura(), kLinhaCabecalho), r_.substitui(linha), 8);
             y += kLinhaCabecalho;
         }
-        folha_.linha(QPointF(0, y + 1), QPointF(folha_.largura(), y + 1));
+        s_.linha(QPointF(0, y + 1), QPointF(largura(), y + 1), false);
         y_ = y + kLinhaCabecalho;
     }
 
     void rodape(int pagina, int total)
     {
-        const double y = folha_.altura() - kRodape + 1;
-        folha_.linha(QPointF(0, y), QPointF(folha_.largura(), y));
-        folha_.texto(QRectF(0, y + 0.5, folha_.largura(), kRodape - 1),
-                     QStringLiteral("Página : %1/%2").arg(pagina).arg(total), 7, false, Qt::AlignRight | Qt::AlignTop);
-        folha_.texto(QRectF(0, y + 0.5, folha_.largura() / 2, kRodape - 1), r_.m_modelo.titulo, 7, false,
-                     Qt::AlignLeft | Qt::AlignTop);
+        const double y = area_.height() - kRodape + 1;
+        s_.linha(QPointF(0, y), QPointF(largura(), y), false);
+        texto(QRectF(0, y + 0.5, largura(), kRodape - 1), QStringLiteral("Página : %1/%2").arg(pagina).arg(total), 7,
+              false, Qt::AlignRight | Qt::AlignTop);
+        texto(QRectF(0, y + 0.5, largura() / 2, kRodape - 1), r_.m_modelo.titulo, 7, false,
+              Qt::AlignLeft | Qt::AlignTop);
     }
 
     void pinta(const Faixa& f)
     {
-        const double h = r_.altura(f, folha_.largura());
+        const double h = r_.altura(f, largura());
         switch (f.tipo) {
             case Tipo::CabecalhoLinhas:
                 cabecalhoColunas(r_.m_modelo.colunas, colunasLinhas_);
@@ -330,20 +318,18 @@ public:
                 somas(f, h);
                 break;
             case Tipo::TituloTotais:
-                folha_.texto(QRectF(0, y_ + 2, folha_.largura(), h - 2), r_.m_modelo.totais.at(f.secao).titulo, 9,
-                             true);
+                texto(QRectF(0, y_ + 2, largura(), h - 2), r_.m_modelo.totais.at(f.secao).titulo, 9, true);
                 break;
             case Tipo::LinhaTotais:
                 linhaTotais(f, h);
                 break;
             case Tipo::Grafico:
-                folha_.imagem(QRectF(0, y_ + 2, folha_.largura(), h - 3), r_.m_dados.grafico);
+                grafico(QRectF(0, y_ + 2, largura(), h - 3));
                 break;
             case Tipo::Rodape:
-                folha_.texto(QRectF(0, y_, folha_.largura(), h), r_.substitui(r_.m_modelo.rodape.at(f.indice)), 7);
+                texto(QRectF(0, y_, largura(), h), r_.substitui(r_.m_modelo.rodape.at(f.indice)), 7);
                 break;
         }
-        escreveGlifos();
         y_ += h;
     }
 
@@ -352,24 +338,28 @@ private:
         double x;
         double largura;
     };
-    struct Corrida {
-        QString texto;
-        QList<quint32> glifos;
-        QList<double> inicios;
-        double largura = 0;
-        bool completa = true;  // every character has its glyph in the font
-    };
-    struct Escrita {
-        QList<quint32> glifos;
-        QList<QPointF> posicoes;
-    };
+
+    double largura() const { return area_.width(); }
+
+    void texto(const QRectF& r, const QString& t, double pt, bool negrito = false,
+               Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop)
+    {
+        Escreve(s_, fontes_, r, t, pt, negrito, alinhamento);
+    }
+
+    // The chart scaled into r keeping its proportions, at r's top-left corner.
+    void grafico(const QRectF& r)
+    {
+        const QImage& imagem = r_.m_dados.grafico;
+        s_.imagem(QRectF(r.topLeft(), QSizeF(imagem.size()).scaled(r.size(), Qt::KeepAspectRatio)), imagem);
+    }
 
     QList<Posicao> posicoes(const QList<ColunaModelo>& colunas, double inicio, double fracao = 1) const
     {
         double soma = 0;
         for (const ColunaModelo& c : colunas)
             soma += c.largura;
-        const double disponivel = (folha_.largura() - inicio) * fracao;
+        const double disponivel = (largura() - inicio) * fracao;
         QList<Posicao> lista;
         double x = inicio;
         for (const ColunaModelo& c : colunas) {
@@ -380,84 +370,17 @@ private:
         return lista;
     }
 
-    // A cell's text on one line centred in its height, cut with "…" when it does not fit. The
-    // glyphs of a band go to the page together (escreveGlifos): Qt's PDF engine writes a text
-    // object and every glyph's position for each text drawn, and a report of thousands of
-    // sheets spent most of its time writing and compressing them.
-    void celula(const Posicao& pos, double h, const QString& texto, bool aDireita, bool negrito)
+    // A cell's text on one line centred in its height, cut with "…" when it does not fit.
+    void celula(const Posicao& pos, double h, const QString& t, bool aDireita, bool negrito)
     {
-        if (texto.isEmpty())
-            return;
-        const QRectF px = folha_.emPixels(QRectF(pos.x + 0.5, y_, pos.largura - 1, h));
-        const QFontMetricsF& m = negrito ? metricasNegrito_ : metricas_;
-        const Corrida* corrida = &this->corrida(texto, negrito);
-        if (corrida->largura > px.width())
-            corrida = &this->corrida(m.elidedText(texto, Qt::ElideRight, px.width()), negrito);
-        const double base = px.top() + (px.height() - m.ascent() - m.descent()) / 2 + m.ascent();
-        const double x = aDireita ? px.right() - corrida->largura : px.left();
-        if (!emGlifos_ || !corrida->completa) {
-            p_.setPen(Qt::black);
-            p_.setFont(negrito ? negrito_ : normal_);
-            p_.drawText(QPointF(x, base), corrida->texto);
-            return;
-        }
-        // Whole device pixels: the shortest positions a PDF's text can hold.
-        Escrita& escrita = negrito ? escritaNegrito_ : escritaNormal_;
-        for (qsizetype i = 0; i < corrida->glifos.size(); ++i) {
-            escrita.glifos << corrida->glifos.at(i);
-            escrita.posicoes << QPointF(std::round(x + corrida->inicios.at(i)), std::round(base));
-        }
-    }
-
-    // The glyphs of the cells of a band, drawn after its fills.
-    void escreveGlifos()
-    {
-        for (Escrita* escrita : {&escritaNormal_, &escritaNegrito_}) {
-            if (escrita->glifos.isEmpty())
-                continue;
-            QGlyphRun corrida;
-            corrida.setRawFont(escrita == &escritaNormal_ ? fonteNormal_ : fonteNegrito_);
-            corrida.setGlyphIndexes(escrita->glifos);
-            corrida.setPositions(escrita->posicoes);
-            p_.setPen(Qt::black);
-            p_.drawGlyphRun(QPointF(0, 0), corrida);
-            escrita->glifos.clear();
-            escrita->posicoes.clear();
-        }
-    }
-
-    // A text's glyphs and where each begins, measured once: names, cities, dates and statuses
-    // repeat from line to line. The reference holds until the next call.
-    const Corrida& corrida(const QString& texto, bool negrito)
-    {
-        QHash<QString, Corrida>& medidas = negrito ? corridasNegrito_ : corridas_;
-        auto it = medidas.constFind(texto);
-        if (it != medidas.cend())
-            return *it;
-        if (medidas.size() >= kMaximoCorridas)
-            medidas.clear();
-        const QRawFont& fonte = negrito ? fonteNegrito_ : fonteNormal_;
-        Corrida c;
-        c.texto = texto;
-        c.texto.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        c.glifos = fonte.glyphIndexesForString(c.texto);
-        c.completa = fonte.isValid() && !c.glifos.contains(0u);
-        if (c.completa) {
-            const QList<QPointF> avancos = fonte.advancesForGlyphIndexes(c.glifos, QRawFont::KernedAdvances);
-            for (const QPointF& a : avancos) {
-                c.inicios << c.largura;
-                c.largura += a.x();
-            }
-        } else {
-            c.largura = (negrito ? metricasNegrito_ : metricas_).horizontalAdvance(c.texto);
-        }
-        return *medidas.insert(texto, std::move(c));
+        texto(QRectF(pos.x + 0.5, y_, pos.largura - 1, h), t, kPtLinha, negrito,
+              (aDireita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
 
     void cabecalhoColunas(const QList<ColunaModelo>& colunas, const QList<Posicao>& pos)
     {
         const double fim = pos.isEmpty() ? 0 : pos.last().x + pos.last().largura;
-        folha_.preenche(QRectF(0, y_, fim, kCabecalhoColunas), QColor(225, 225, 225));
+        s_.preenche(QRectF(0, y_, fim, kCabecalhoColunas), QColor(225, 225, 225));
         for (int c = 0; c < colunas.size(); ++c)
             celula(pos.at(c), kCabecalhoColunas, colunas.at(c).titulo, colunas.at(c).aDireita, true);
     }
@@ -468,7 +391,7 @@ private:
         if (indiceMarcador_ >= 0) {
             const QColor cor = r_.m_modelo.cores.value(valores.value(indiceMarcador_).toString());
             if (cor.isValid())
-                folha_.preenche(QRectF(0.5, y_ + 0.8, kMarcador - 1.2, h - 1.6), cor);
+                s_.preenche(QRectF(0.5, y_ + 0.8, kMarcador - 1.2, h - 1.6), cor);
         }
         const QList<ColunaModelo>& colunas = r_.m_modelo.colunas;
         for (int c = 0; c < colunas.size(); ++c)
@@ -490,13 +413,13 @@ private:
             texto.replace(de, para);
         const double recuo = 2.0 * f.nivel;
         if (f.nivel == 0)
-            folha_.preenche(QRectF(0, y_ + 0.5, folha_.largura(), h - 0.5), QColor(240, 240, 240));
+            s_.preenche(QRectF(0, y_ + 0.5, largura(), h - 0.5), QColor(240, 240, 240));
         // A header of several lines: the first one in the band's first row, each next one under it.
         const QStringList linhas = texto.split(QLatin1Char('\n'));
         const double topo = y_;
         for (int i = 0; i < linhas.size(); ++i) {
             const double altura = i == 0 ? kCabecalhoGrupo : kLinha;
-            celula(Posicao{recuo, folha_.largura() - recuo}, altura, linhas.at(i), false, true);
+            celula(Posicao{recuo, largura() - recuo}, altura, linhas.at(i), false, true);
             y_ += altura;
         }
         y_ = topo;
@@ -507,12 +430,12 @@ private:
         const QList<double>& valores = r_.m_somas.at(f.indice);
         const QList<ColunaModelo>& colunas = r_.m_modelo.colunas;
         const double inicio = colunasLinhas_.value(0).x;
-        folha_.linha(QPointF(inicio, y_ + 0.3), QPointF(folha_.largura(), y_ + 0.3), f.tipo == Tipo::Subtotal);
+        s_.linha(QPointF(inicio, y_ + 0.3), QPointF(largura(), y_ + 0.3), f.tipo == Tipo::Subtotal);
         const QString rotulo = f.tipo == Tipo::TotalGeral ? QStringLiteral("Total geral")
                                : r_.m_modelo.grupos.at(f.nivel).rotuloSubtotal.isEmpty()
                                    ? QStringLiteral("Subtotal")
                                    : r_.m_modelo.grupos.at(f.nivel).rotuloSubtotal;
-        celula(Posicao{inicio, folha_.largura() / 3}, h, rotulo, false, true);
+        celula(Posicao{inicio, largura() / 3}, h, rotulo, false, true);
         for (int c = 0; c < colunas.size(); ++c)
             if (!std::isnan(valores.value(c, kSemSoma)))
                 celula(colunasLinhas_.at(c), h,
@@ -530,7 +453,7 @@ private:
         if (marcador >= 0) {
             const QColor cor = r_.m_modelo.cores.value(valores.value(marcador).toString());
             if (cor.isValid())
-                folha_.preenche(QRectF(0.5, y_ + 0.8, kMarcador - 1.2, h - 1.6), cor);
+                s_.preenche(QRectF(0.5, y_ + 0.8, kMarcador - 1.2, h - 1.6), cor);
         }
         for (int c = 0; c < colunas.size(); ++c)
             celula(colunasTotais_.at(f.secao).at(c), h,
@@ -539,20 +462,9 @@ private:
     }
 
     const RelatorioTabular& r_;
-    impressao::Folha folha_;
-    QPainter& p_;
-    QFont normal_;
-    QFont negrito_;
-    QFontMetricsF metricas_;
-    QFontMetricsF metricasNegrito_;
-    QRawFont fonteNormal_;
-    QRawFont fonteNegrito_;
-    // Glyph runs on a PDF only: the preview records a glyph run's text as outlines.
-    bool emGlifos_;
-    QHash<QString, Corrida> corridas_;
-    QHash<QString, Corrida> corridasNegrito_;
-    Escrita escritaNormal_;
-    Escrita escritaNegrito_;
+    SuperficieRelatorio& s_;
+    FontesRelatorio& fontes_;
+    QSizeF area_;
     double marcador_;
     double y_ = 0;
     TabelaRelatorio linhas_;
@@ -566,8 +478,16 @@ private:
 
 void RelatorioTabular::Pinta(QPainter& painter, QSizeF areaMm, const std::function<void()>& novaFolha)
 {
+    SuperficiePainter superficie(painter, areaMm);
+    FontesRelatorio fontes;
+    Desenha(superficie, fontes, areaMm, novaFolha);
+}
+
+void RelatorioTabular::Desenha(SuperficieRelatorio& superficie, FontesRelatorio& fontes, QSizeF areaMm,
+                               const std::function<void()>& novaFolha) const
+{
     const QList<QList<Faixa>> folhas = paginas(areaMm);
-    Pintor pintor(*this, painter, areaMm);
+    Pintor pintor(*this, superficie, fontes, areaMm);
     for (int n = 0; n < folhas.size(); ++n) {
         if (n > 0)
             novaFolha();

@@ -3,6 +3,7 @@
 #include "engine/impressao/Relatorio.h"
 #include "relatorios/DadosRelatorio.h"
 #include "relatorios/ModeloRelatorio.h"
+#include "relatorios/SuperficieRelatorio.h"
 
 #include <QDateTime>
 
@@ -17,6 +18,9 @@ public:
 
     QPageLayout::Orientation Orientacao() const override;
     void Pinta(QPainter& painter, QSizeF areaMm, const std::function<void()>& novaFolha) override;
+    // The same sheets on any surface: the report's own PDF writer.
+    void Desenha(SuperficieRelatorio& superficie, FontesRelatorio& fontes, QSizeF areaMm,
+                 const std::function<void()>& novaFolha) const;
 
     // Sheets the report takes in a printable area of that size (mm).
     int Folhas(QSizeF areaMm) const;

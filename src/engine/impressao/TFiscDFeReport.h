@@ -82,11 +82,13 @@ protected:
     // document key; ArquivoPDF lists the names separated by CRLF.
     void ExportaEventosPDF(const QList<const eventos::TItemEvento*>& eventos, const QString& sufixo,
                            const RelatorioDoEvento& relatorio);
+    // Full path of the PDF named NomeDocumento, else nomePadrao (see ExportaPDF); its folder is
+    // created.
+    QString caminhoPDF(const QString& nomePadrao, const QString& subpasta) const;
+    QPageLayout layout(const Relatorio& relatorio) const;
 
 private:
-    QPageLayout layout(const Relatorio& relatorio) const;
     void pinta(Relatorio& relatorio, QPagedPaintDevice& destino);
-    QString caminhoPDF(const QString& nomePadrao, const QString& subpasta) const;
 
     QString pastaBase_;
     QString pathPDF_;
