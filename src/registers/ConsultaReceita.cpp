@@ -3,16 +3,14 @@
 #include "db/Consulta.h"
 #include "db/Transacao.h"
 #include "engine/comum/DocumentoFiscal.h"
+#include "engine/seguranca/TransporteHttp.h"
 #include "shell/DM.h"
-
-#include <curl/curl.h>
 
 #include <QHash>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
-#include <mutex>
 
 namespace tarvo {
 
@@ -135,18 +133,6 @@ QString motivoRecusa(const QStringList& textos)
     return {};
 }
 
-void inicializaCurl()
-{
-    static std::once_flag feito;
-    std::call_once(feito, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-size_t recebe(char* dados, size_t, size_t tamanho, void* destino)
-{
-    static_cast<QByteArray*>(destino)->append(dados, qsizetype(tamanho));
-    return tamanho;
-}
-
 }  // namespace
 
 ResultadoReceita LeResultadoReceita(const QByteArray& pagina)
@@ -187,63 +173,46 @@ QString ConsultaCnpjReceita::UrlConfigurada(const TDM& dm)
 }
 
 ConsultaCnpjReceita::ConsultaCnpjReceita(QString urlBase, int timeOutMs)
-    : m_urlBase(std::move(urlBase)), m_timeOutMs(timeOutMs), m_curl(nullptr)
+    : m_urlBase(std::move(urlBase)), m_timeOutMs(timeOutMs)
 {
     while (m_urlBase.endsWith(QLatin1Char('/')))
         m_urlBase.chop(1);
-    inicializaCurl();
-    m_curl = curl_easy_init();
-    // An empty cookie file turns the cookie engine on: the query goes in the captcha's session.
-    curl_easy_setopt(static_cast<CURL*>(m_curl), CURLOPT_COOKIEFILE, "");
 }
 
-ConsultaCnpjReceita::~ConsultaCnpjReceita()
-{
-    curl_easy_cleanup(static_cast<CURL*>(m_curl));
-}
-
-ConsultaCnpjReceita::Resposta ConsultaCnpjReceita::executa(const QString& caminho, const QByteArray& formulario)
+// The query goes in the captcha's session: the cookies the service set are sent back, with
+// the "flag" it expects from a browser.
+QByteArray ConsultaCnpjReceita::executa(const QString& caminho, const QByteArray& formulario)
 {
     QMutexLocker trava(&m_trava);
-    CURL* curl = static_cast<CURL*>(m_curl);
-    if (!curl)
-        throw ErroConsultaReceita(QStringLiteral("Não foi possível iniciar a comunicação com a Receita Federal."));
-    Resposta resposta;
-    char detalhe[CURL_ERROR_SIZE] = {};
-    const QByteArray url = (m_urlBase + caminho).toUtf8();
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detalhe);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(m_timeOutMs));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_timeOutMs));
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &recebe);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &resposta.corpo);
-    curl_easy_setopt(curl, CURLOPT_COOKIE, "flag=1");
-    if (formulario.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    } else {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, formulario.constData());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(formulario.size()));
+    seguranca::RequisicaoHttp requisicao{
+        m_urlBase + caminho,
+        formulario,
+        formulario.isEmpty() ? QString() : QStringLiteral("application/x-www-form-urlencoded"),
+        {},
+        {}};
+    QStringList cookies{QStringLiteral("flag=1")};
+    for (auto it = m_cookies.cbegin(); it != m_cookies.cend(); ++it)
+        cookies << it.key() + QLatin1Char('=') + it.value();
+    requisicao.cookies = cookies.join(QStringLiteral("; "));
+    seguranca::OpcoesHttp opcoes;
+    opcoes.timeOutMs = m_timeOutMs;
+    const seguranca::RespostaHttp resposta = seguranca::ExecutaHttp(requisicao, opcoes);
+    for (const QString& cookie : resposta.cookies) {
+        const qsizetype igual = cookie.indexOf(QLatin1Char('='));
+        if (igual > 0)
+            m_cookies[cookie.left(igual)] = cookie.mid(igual + 1);
     }
-    const CURLcode codigo = curl_easy_perform(curl);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &resposta.codigoHttp);
-    if (codigo != CURLE_OK)
-        throw ErroConsultaReceita(
-            QStringLiteral("Falha na comunicação com a Receita Federal: ") +
-            (detalhe[0] ? QString::fromLocal8Bit(detalhe).trimmed() : QString::fromUtf8(curl_easy_strerror(codigo))));
+    if (resposta.erroInterno != 0)
+        throw ErroConsultaReceita(QStringLiteral("Falha na comunicação com a Receita Federal: ") + resposta.descricao);
     if (resposta.codigoHttp != 200)
         throw ErroConsultaReceita(
             QStringLiteral("A Receita Federal recusou a requisição (HTTP %1).").arg(resposta.codigoHttp));
-    return resposta;
+    return resposta.corpo;
 }
 
 QByteArray ConsultaCnpjReceita::Captcha()
 {
-    const QByteArray imagem = executa(caminhoCaptcha, {}).corpo;
+    const QByteArray imagem = executa(caminhoCaptcha, {});
     if (!imagem.startsWith("\x89PNG"))
         throw ErroConsultaReceita(QStringLiteral("A Receita Federal não devolveu a imagem de verificação."));
     return imagem;
@@ -259,7 +228,7 @@ ResultadoReceita ConsultaCnpjReceita::Consulta(const QString& cnpj, const QStrin
                        par("txtTexto_captcha_serpro_gov_br", captcha.trimmed()),
                        par("submit1", QStringLiteral("Consultar")), par("search_type", QStringLiteral("cnpj"))}
             .join('&');
-    return LeResultadoReceita(executa(caminhoConsulta, formulario).corpo);
+    return LeResultadoReceita(executa(caminhoConsulta, formulario));
 }
 
 QString CodigoMunicipio(TDM& dm, const QString& cidade, const QString& uf)

@@ -3,6 +3,7 @@
 #include "registers/DadosEmpresa.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QMutex>
 #include <QString>
 #include <stdexcept>
@@ -53,7 +54,6 @@ public:
     static QString UrlConfigurada(const TDM& dm);
 
     explicit ConsultaCnpjReceita(QString urlBase, int timeOutMs = 5000);
-    ~ConsultaCnpjReceita();
     ConsultaCnpjReceita(const ConsultaCnpjReceita&) = delete;
     ConsultaCnpjReceita& operator=(const ConsultaCnpjReceita&) = delete;
 
@@ -63,15 +63,11 @@ public:
     ResultadoReceita Consulta(const QString& cnpj, const QString& captcha);
 
 private:
-    struct Resposta {
-        QByteArray corpo;
-        long codigoHttp = 0;
-    };
-    Resposta executa(const QString& caminho, const QByteArray& formulario);
+    QByteArray executa(const QString& caminho, const QByteArray& formulario);
 
     QString m_urlBase;
     int m_timeOutMs;
-    void* m_curl;
+    QMap<QString, QString> m_cookies;  // of the session, by name
     QMutex m_trava;
 };
 

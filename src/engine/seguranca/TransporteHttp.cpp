@@ -221,6 +221,14 @@ size_t Envia(char* destino, size_t, size_t capacidade, void* dados)
     return n;
 }
 
+size_t RecebeCabecalho(char* dados, size_t, size_t tamanho, void* destino)
+{
+    const QByteArray linha(dados, static_cast<qsizetype>(tamanho));
+    if (linha.toLower().startsWith("set-cookie:"))
+        static_cast<RespostaHttp*>(destino)->cookies << QString::fromLatin1(linha.mid(11).split(';').first().trimmed());
+    return tamanho;
+}
+
 // A kept connection idle for longer is not used again: servers close theirs after a while.
 constexpr long kIdadeMaximaConexaoS = 30;
 
@@ -253,6 +261,8 @@ RespostaHttp Executa(const RequisicaoHttp& requisicao, const OpcoesHttp& opcoes,
     curl_easy_setopt(c.curl, CURLOPT_BUFFERSIZE, 32768L);
     curl_easy_setopt(c.curl, CURLOPT_WRITEFUNCTION, &Recebe);
     curl_easy_setopt(c.curl, CURLOPT_WRITEDATA, &resposta.corpo);
+    curl_easy_setopt(c.curl, CURLOPT_HEADERFUNCTION, &RecebeCabecalho);
+    curl_easy_setopt(c.curl, CURLOPT_HEADERDATA, &resposta);
     curl_easy_setopt(c.curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c.curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c.curl, CURLOPT_SSL_CTX_FUNCTION, &PreparaContextoTls);
@@ -272,6 +282,8 @@ RespostaHttp Executa(const RequisicaoHttp& requisicao, const OpcoesHttp& opcoes,
         c.Cabecalho(QStringLiteral("SOAPAction"), requisicao.soapAction);
     if (!requisicao.autorizacao.isEmpty())
         c.Cabecalho(QStringLiteral("Authorization"), requisicao.autorizacao);
+    if (!requisicao.cookies.isEmpty())
+        c.Cabecalho(QStringLiteral("Cookie"), requisicao.cookies);
     c.cabecalhos = curl_slist_append(c.cabecalhos, "Expect:");
     curl_easy_setopt(c.curl, CURLOPT_HTTPHEADER, c.cabecalhos);
     const QByteArray proxy = opcoes.proxyHost.toUtf8(), usuario = opcoes.proxyUser.toUtf8(),

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@ struct RequisicaoHttp {
     QString tipoMime;
     QString soapAction;
     QString autorizacao;
+    QString cookies = {};  // the Cookie header, when set
 };
 
 struct OpcoesHttp {
@@ -35,8 +37,9 @@ struct OpcoesHttp {
 struct RespostaHttp {
     QByteArray corpo;
     int codigoHttp = 0;
-    int erroInterno = 0;  // 0 when the exchange completed
-    QString descricao;    // why it did not, in Portuguese
+    int erroInterno = 0;       // 0 when the exchange completed
+    QString descricao;         // why it did not, in Portuguese
+    QStringList cookies = {};  // name=value of each Set-Cookie received
 };
 
 // A reception that hands the body over block by block instead of keeping it in

@@ -1,40 +1,35 @@
 #pragma once
 
+#include "registers/ui/ConsultasCadastros.h"
 #include "registers/ui/TfrmConsSimples.h"
 
 namespace tarvo::ui {
 
-// "Consulta Centro de Custo": the six-digit accounts by code, number or name. Targets (Tag):
-// 0 the cost-centre register, 1 the trip register, 2 the trip report (CONTA and DESCRICAO).
+// "Consulta Centro de Custo" (consultas::centrosCusto): CONTA and DESCRICAO to the opener.
 class TfrmConsCentroCusto : public TfrmConsSimples {
     Q_OBJECT
 public:
-    explicit TfrmConsCentroCusto(TDM& dm, QWidget* parent = nullptr);
-
-protected:
-    PesquisaSql pesquisa(int modo, const QString& texto) const override;
+    explicit TfrmConsCentroCusto(TDM& dm, QWidget* parent = nullptr)
+        : TfrmConsSimples(dm, consultas::centrosCusto(), parent)
+    {
+    }
 };
 
-// "Consulta Unidade de Medida": units by code or the beginning of the description. Targets:
-// 0 the unit register, 1 the trip-product register.
+// "Consulta Unidade de Medida" (consultas::unidades).
 class TfrmConsUnidade : public TfrmConsSimples {
     Q_OBJECT
 public:
-    explicit TfrmConsUnidade(TDM& dm, QWidget* parent = nullptr);
-
-protected:
-    PesquisaSql pesquisa(int modo, const QString& texto) const override;
+    explicit TfrmConsUnidade(TDM& dm, QWidget* parent = nullptr) : TfrmConsSimples(dm, consultas::unidades(), parent) {}
 };
 
-// "Consulta de Produtos": trip products by code or the beginning of the name. Targets: 0 the
-// trip-product register, 1 the trip register, 2 the trip report (COD_PRO and NOME_PRO).
+// "Consulta de Produtos" (consultas::produtosViagem): COD_PRO and NOME_PRO to the opener.
 class TfrmConsViagemProduto : public TfrmConsSimples {
     Q_OBJECT
 public:
-    explicit TfrmConsViagemProduto(TDM& dm, QWidget* parent = nullptr);
-
-protected:
-    PesquisaSql pesquisa(int modo, const QString& texto) const override;
+    explicit TfrmConsViagemProduto(TDM& dm, QWidget* parent = nullptr)
+        : TfrmConsSimples(dm, consultas::produtosViagem(), parent)
+    {
+    }
 };
 
 }  // namespace tarvo::ui

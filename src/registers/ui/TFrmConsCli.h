@@ -17,10 +17,9 @@ enum class AlvoConsultaCliente {
     DestinatarioRel = 9  // recipient boxes of the CT-e status report
 };
 
-// "Consulta de Cliente": the active clients searched by code, name or CPF/CNPJ (the choice is
-// remembered in cnfquiral.ini). The chosen client goes to the opener's target (Tag) through
-// `clienteEscolhido`; the opener writes it where its target says. A letter typed in the grid
-// moves to the first client whose name starts with it.
+// "Consulta de Cliente" (consultas::clientes), opened on the search choice remembered in
+// cnfquiral.ini and remembering it when closed. The chosen client goes to the opener's target
+// (Tag) through `clienteEscolhido`; the opener writes it where its target says.
 class TFrmConsCli : public TfrmConsSimples {
     Q_OBJECT
 public:
@@ -30,9 +29,10 @@ signals:
     void clienteEscolhido(int alvo, int codigo, const QString& nome);
 
 protected:
-    PesquisaSql pesquisa(int modo, const QString& texto) const override;
     void done(int resultado) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    TDM& m_dm;
 };
 
 }  // namespace tarvo::ui

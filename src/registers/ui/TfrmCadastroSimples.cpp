@@ -1,59 +1,35 @@
 #include "registers/ui/TfrmCadastroSimples.h"
 
 #include "registers/CadastroSimples.h"
-#include "registers/ui/CamposCadastro.h"
 #include "shell/DM.h"
+#include "shell/ui/BarraCadastro.h"
 #include "shell/ui/NavegacaoTeclado.h"
 #include "shell/ui/OperacoesEntrada.h"
 #include "shell/ui/TextoErro.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <map>
 
 namespace tarvo::ui {
 
-namespace {
-struct EstadoTela {
-    bool limpa;
-    bool editavel;
-    bool novo, salvar, cancelar, alterar, excluir, consultar;
-};
-}  // namespace
-
 TfrmCadastroSimples::TfrmCadastroSimples(TDM& dm, CadastroSimples& cadastro, QWidget* parent)
-    : QDialog(parent),
-      m_dm(dm),
-      m_cadastro(cadastro),
-      m_entradas(new QWidget(this)),
-      m_novo(botaoAcao(QStringLiteral("btnNovo"), QStringLiteral("Novo"), this)),
-      m_salvar(botaoAcao(QStringLiteral("btnSalvar"), QStringLiteral("Salvar"), this)),
-      m_cancelar(botaoAcao(QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), this)),
-      m_alterar(botaoAcao(QStringLiteral("btnAlterar"), QStringLiteral("Alterar"), this)),
-      m_excluir(botaoAcao(QStringLiteral("btnExcluir"), QStringLiteral("Excluir"), this)),
-      m_consultar(botaoAcao(QStringLiteral("btnConsultar"), QStringLiteral("Consultar"), this)),
-      m_sair(botaoAcao(QStringLiteral("btnSair"), QStringLiteral("Sair"), this))
+    : QDialog(parent), m_dm(dm), m_cadastro(cadastro), m_entradas(new QWidget(this)), m_barra(new BarraCadastro(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     m_entradas->setObjectName(QStringLiteral("pnlEntradas"));
-    auto* barra = new QHBoxLayout;
-    for (QPushButton* b : {m_novo, m_salvar, m_cancelar, m_alterar, m_excluir, m_consultar, m_sair})
-        barra->addWidget(b);
-    barra->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(barra);
+    layout->addWidget(m_barra);
     layout->addWidget(m_entradas);
     layout->addStretch();
 
-    connect(m_novo, &QPushButton::clicked, this, [this] {
+    connect(m_barra->botao(BarraCadastro::Novo), &QPushButton::clicked, this, [this] {
         Botoes(QStringLiteral("N"));
         aoNovo();
         protege([this] { m_cadastro.novo(); });
     });
-    connect(m_alterar, &QPushButton::clicked, this, [this] {
+    connect(m_barra->botao(BarraCadastro::Alterar), &QPushButton::clicked, this, [this] {
         bool alterado = false;
         protege([&] { alterado = m_cadastro.altera(); });
         if (!alterado)
@@ -61,17 +37,17 @@ TfrmCadastroSimples::TfrmCadastroSimples(TDM& dm, CadastroSimples& cadastro, QWi
         Botoes(QStringLiteral("A"));
         primeiraEntrada()->setFocus();
     });
-    connect(m_cancelar, &QPushButton::clicked, this, [this] {
+    connect(m_barra->botao(BarraCadastro::Cancelar), &QPushButton::clicked, this, [this] {
         protege([this] { m_cadastro.cancela(); });
         Botoes(QStringLiteral("C"));
     });
-    connect(m_excluir, &QPushButton::clicked, this, [this] {
+    connect(m_barra->botao(BarraCadastro::Excluir), &QPushButton::clicked, this, [this] {
         bool excluido = false;
         protege([&] { excluido = m_cadastro.exclui(); });
         if (excluido)
             Botoes(QStringLiteral("E"));
     });
-    connect(m_salvar, &QPushButton::clicked, this, [this] {
+    connect(m_barra->botao(BarraCadastro::Salvar), &QPushButton::clicked, this, [this] {
         if (!m_cadastro.dados().editando())
             return;
         bool salvo = false;
@@ -79,37 +55,23 @@ TfrmCadastroSimples::TfrmCadastroSimples(TDM& dm, CadastroSimples& cadastro, QWi
         if (!salvo)
             return;
         Botoes(QStringLiteral("G"));
-        m_novo->setFocus();
+        m_barra->botao(BarraCadastro::Novo)->setFocus();
     });
-    connect(m_consultar, &QPushButton::clicked, this, [this] { abreConsulta(); });
-    connect(m_sair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_barra->botao(BarraCadastro::Consulta), &QPushButton::clicked, this, [this] { abreConsulta(); });
+    connect(m_barra->botao(BarraCadastro::Sair), &QPushButton::clicked, this, &QDialog::reject);
     instalaNavegacaoTeclado(this);
 }
 
 void TfrmCadastroSimples::Botoes(const QString& acao)
 {
-    static const std::map<QString, EstadoTela> estados{
-        {QStringLiteral("N"), {true, true, false, true, true, false, false, false}},
-        {QStringLiteral("A"), {false, true, false, true, true, false, true, false}},
-        {QStringLiteral("G"), {false, false, true, false, false, true, true, true}},
-        {QStringLiteral("C"), {true, false, true, false, false, false, false, true}},
-        {QStringLiteral("E"), {true, false, true, false, false, false, false, true}},
-        {QStringLiteral("P"), {true, false, true, false, false, true, true, true}},
-    };
-    const auto it = estados.find(acao);
-    if (it == estados.end())
+    const auto estado = acao.size() == 1 ? BarraCadastro::estadoApos(acao[0]) : std::nullopt;
+    if (!estado)
         return;
-    const EstadoTela& estado = it->second;
-    if (estado.limpa)
+    if (estado->limpa)
         LimpaCampos(m_entradas);
-    HabilitaCampos(m_entradas, estado.editavel);
-    m_novo->setEnabled(estado.novo);
-    m_salvar->setEnabled(estado.salvar);
-    m_cancelar->setEnabled(estado.cancelar);
-    m_alterar->setEnabled(estado.alterar);
-    m_excluir->setEnabled(estado.excluir);
-    m_consultar->setEnabled(estado.consultar);
-    aposBotoes(estado.editavel);
+    HabilitaCampos(m_entradas, estado->editavel);
+    m_barra->habilita(*estado);
+    aposBotoes(estado->editavel);
 }
 
 bool TfrmCadastroSimples::protege(const std::function<void()>& acao)
@@ -128,7 +90,7 @@ void TfrmCadastroSimples::showEvent(QShowEvent* evento)
     if (evento->spontaneous())
         return;
     if (protege([this] { m_cadastro.abreVazio(); }))
-        m_novo->click();
+        m_barra->botao(BarraCadastro::Novo)->click();
 }
 
 // Leaving drops a pending insert or edit without saving it.

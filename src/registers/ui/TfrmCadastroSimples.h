@@ -3,8 +3,6 @@
 #include <QDialog>
 #include <functional>
 
-class QPushButton;
-
 namespace tarvo {
 class CadastroSimples;
 class TDM;
@@ -12,8 +10,10 @@ class TDM;
 
 namespace tarvo::ui {
 
-// Base of the small registers of the trip module: a modal window with "Novo", "Salvar",
-// "Cancelar", "Alterar", "Excluir", "Consultar", "Sair" over one row, and Botoes(acao) setting
+class BarraCadastro;
+
+// Base of the small registers of the trip module: a modal window with the registers' toolbar (BarraCadastro)
+// over one row, and Botoes(acao) setting
 // the toolbar and the inputs after each action ("N", "A", "G", "C", "E", "P"). It opens empty
 // and starts a new row. A descendant fills entradas() and says how a row is saved, shown and
 // looked up. Frees itself when closed.
@@ -47,13 +47,7 @@ private:
     TDM& m_dm;
     CadastroSimples& m_cadastro;
     QWidget* m_entradas;
-    QPushButton* m_novo;
-    QPushButton* m_salvar;
-    QPushButton* m_cancelar;
-    QPushButton* m_alterar;
-    QPushButton* m_excluir;
-    QPushButton* m_consultar;
-    QPushButton* m_sair;
+    BarraCadastro* m_barra;
 };
 
 }  // namespace tarvo::ui

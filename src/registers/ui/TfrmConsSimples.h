@@ -1,74 +1,34 @@
 #pragma once
 
 #include "registers/PesquisaSql.h"
-#include "shell/ui/ModeloDataSet.h"
-
-#include <QDialog>
-#include <QVariantMap>
-
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
+#include "shell/ui/TfrmConsNovos.h"
 
 namespace tarvo {
 class TDM;
 }
 
-namespace tarvo::db {
-class DataSet;
-}
-
 namespace tarvo::ui {
 
-class GradeConsulta;
+// Sets the data set to a register service's statement and parameters.
+void aplicaPesquisa(db::DataSet& dados, const PesquisaSql& pesquisa);
 
-// Base of the look-ups of the small registers: "Consultar por", a search box whose frame
-// caption follows the choice, "&OK" (the only thing that searches), a read-only grid,
-// "&Localizar" (or a double-click) and "&Sair". Opens with an empty list. The chosen row goes
-// to the opener's target (Tag) through `escolhido`, then the window closes. Modal; frees
-// itself when closed.
-class TfrmConsSimples : public QDialog {
+// The "Consultar por" search of a look-up definition, from a register service's search.
+template <typename Modo>
+auto pesquisaDoServico(PesquisaSql (*servico)(Modo, const QString&))
+{
+    return [servico](db::DataSet& dados, int opcao, const QString& texto) {
+        aplicaPesquisa(dados, servico(static_cast<Modo>(opcao), texto));
+    };
+}
+
+// A look-up of the small registers: the chosen row goes to the opener's target (Tag).
+class TfrmConsSimples : public TfrmConsNovos {
     Q_OBJECT
 public:
-    struct Opcao {
-        QString texto;    // in "Consultar por"
-        QString rotulo;   // caption of the search frame
-        QString mascara;  // input mask of the box; "9" alone for digits only
-    };
-
-    TfrmConsSimples(TDM& dm, QWidget* parent = nullptr);
-    ~TfrmConsSimples() override;
-
-    int Tag = 0;
-    db::DataSet& dados() { return *m_dados; }
+    TfrmConsSimples(TDM& dm, const DefinicaoConsulta& definicao, QWidget* parent = nullptr);
 
 signals:
     void escolhido(int alvo, const QVariantMap& linha);
-
-public slots:
-    void Pesquisar();
-    void Localizar();
-
-protected:
-    void defineOpcoes(const QList<Opcao>& opcoes, int inicial);
-    void defineColunas(const QList<ColunaGrade>& colunas);
-    int opcaoAtual() const;
-    GradeConsulta* grade() const { return m_grade; }
-    TDM& dmConsulta() const { return m_dm; }
-    virtual PesquisaSql pesquisa(int modo, const QString& texto) const = 0;
-
-    void done(int resultado) override;
-
-private:
-    void aoMudarOpcao(int indice);
-
-    TDM& m_dm;
-    db::DataSet* m_dados;
-    QList<Opcao> m_opcoes;
-    QComboBox* m_consultarPor;
-    QGroupBox* m_quadro;
-    QLineEdit* m_pesquisa;
-    GradeConsulta* m_grade;
 };
 
 }  // namespace tarvo::ui

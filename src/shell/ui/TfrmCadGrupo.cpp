@@ -1,6 +1,7 @@
 #include "shell/ui/TfrmCadGrupo.h"
 
 #include "shell/DM.h"
+#include "shell/ui/BarraCadastro.h"
 #include "shell/ui/EntradaMaiuscula.h"
 #include "shell/ui/TextoErro.h"
 #include "shell/ui/TfrmConsGrupo.h"
@@ -8,30 +9,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <map>
 
 namespace tarvo::ui {
 
 namespace {
 constexpr int tamanhoNome = 50;  // GRUPO_USUARIO.NOME_GRUPO
-
-QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    return b;
-}
-
-// Inputs and buttons after each action.
-struct EstadoTela {
-    bool limpa;
-    bool editavel;
-    bool novo, salvar, cancelar, alterar, excluir, consultar;
-};
 }  // namespace
 
 TfrmCadGrupo::TfrmCadGrupo(TDM& dm, bool novoGrupo, QWidget* parent)
@@ -41,13 +26,7 @@ TfrmCadGrupo::TfrmCadGrupo(TDM& dm, bool novoGrupo, QWidget* parent)
       m_codigo(new QLineEdit(this)),
       m_nome(new QLineEdit(this)),
       m_super(new QComboBox(this)),
-      m_novo(botao(QStringLiteral("btnNovo"), QStringLiteral("Novo"), this)),
-      m_salvar(botao(QStringLiteral("btnSalvar"), QStringLiteral("Salvar"), this)),
-      m_cancelar(botao(QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), this)),
-      m_alterar(botao(QStringLiteral("btnAlterar"), QStringLiteral("Alterar"), this)),
-      m_excluir(botao(QStringLiteral("btnExcluir"), QStringLiteral("Excluir"), this)),
-      m_consultar(botao(QStringLiteral("btnConsultar"), QStringLiteral("Consultar"), this)),
-      m_sair(botao(QStringLiteral("btnSair"), QStringLiteral("Sair"), this))
+      m_barra(new BarraCadastro(this))
 {
     setObjectName(QStringLiteral("frmCadGrupo"));
     setWindowTitle(QStringLiteral("Cadastro de Grupo"));
@@ -61,24 +40,21 @@ TfrmCadGrupo::TfrmCadGrupo(TDM& dm, bool novoGrupo, QWidget* parent)
     m_super->setObjectName(QStringLiteral("cbSuperGrupo"));
     m_super->addItems({QStringLiteral("SIM"), QStringLiteral("NÃO")});
 
-    auto* barra = new QHBoxLayout;
-    for (QPushButton* b : {m_novo, m_salvar, m_cancelar, m_alterar, m_excluir, m_consultar, m_sair})
-        barra->addWidget(b);
-    barra->addStretch();
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Código"), m_codigo);
     campos->addRow(QStringLiteral("Grupo"), m_nome);
     campos->addRow(QStringLiteral("Super Grupo"), m_super);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(barra);
+    layout->addWidget(m_barra);
     layout->addLayout(campos);
     layout->addStretch();
 
-    connect(m_novo, &QPushButton::clicked, this, [this] { executa(Acao::Novo, [this] { return m_cadastro.novo(); }); });
-    connect(m_alterar, &QPushButton::clicked, this,
-            [this] { executa(Acao::Alterar, [this] { return m_cadastro.altera(); }); });
-    connect(m_salvar, &QPushButton::clicked, this, [this] {
-        executa(Acao::Salvar, [this] {
+    connect(m_barra->botao(BarraCadastro::Novo), &QPushButton::clicked, this,
+            [this] { executa(u'N', [this] { return m_cadastro.novo(); }); });
+    connect(m_barra->botao(BarraCadastro::Alterar), &QPushButton::clicked, this,
+            [this] { executa(u'A', [this] { return m_cadastro.altera(); }); });
+    connect(m_barra->botao(BarraCadastro::Salvar), &QPushButton::clicked, this, [this] {
+        executa(u'G', [this] {
             if (!m_cadastro.salva(m_nome->text(), m_super->currentIndex() == 0)) {
                 m_nome->setFocus();
                 return false;
@@ -87,24 +63,24 @@ TfrmCadGrupo::TfrmCadGrupo(TDM& dm, bool novoGrupo, QWidget* parent)
             return true;
         });
     });
-    connect(m_cancelar, &QPushButton::clicked, this, [this] {
-        executa(Acao::Cancelar, [this] {
+    connect(m_barra->botao(BarraCadastro::Cancelar), &QPushButton::clicked, this, [this] {
+        executa(u'C', [this] {
             m_cadastro.cancela();
             return true;
         });
     });
-    connect(m_excluir, &QPushButton::clicked, this,
-            [this] { executa(Acao::Excluir, [this] { return m_cadastro.exclui(); }); });
-    connect(m_consultar, &QPushButton::clicked, this, &TfrmCadGrupo::abreConsulta);
-    connect(m_sair, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_barra->botao(BarraCadastro::Excluir), &QPushButton::clicked, this,
+            [this] { executa(u'E', [this] { return m_cadastro.exclui(); }); });
+    connect(m_barra->botao(BarraCadastro::Consulta), &QPushButton::clicked, this, &TfrmCadGrupo::abreConsulta);
+    connect(m_barra->botao(BarraCadastro::Sair), &QPushButton::clicked, this, &QWidget::close);
 
-    aplicaEstado(Acao::Cancelar);
+    aplicaEstado(u'C');
     if (novoGrupo)
-        m_novo->click();
+        m_barra->botao(BarraCadastro::Novo)->click();
 }
 
 // Runs a step of an action; the screen changes only when the step went through.
-void TfrmCadGrupo::executa(Acao acao, const std::function<bool()>& passo)
+void TfrmCadGrupo::executa(QChar acao, const std::function<bool()>& passo)
 {
     bool feito = false;
     executaProtegido(m_dm.interacao(), QStringLiteral("Quorvia - Erros"), [&] { feito = passo(); });
@@ -112,30 +88,20 @@ void TfrmCadGrupo::executa(Acao acao, const std::function<bool()>& passo)
         aplicaEstado(acao);
 }
 
-void TfrmCadGrupo::aplicaEstado(Acao acao)
+void TfrmCadGrupo::aplicaEstado(QChar acao)
 {
-    static const std::map<Acao, EstadoTela> estados{
-        {Acao::Novo, {true, true, false, true, true, false, false, false}},
-        {Acao::Alterar, {false, true, false, true, true, false, true, false}},
-        {Acao::Salvar, {false, false, true, false, false, true, true, true}},
-        {Acao::Cancelar, {true, false, true, false, false, false, false, true}},
-        {Acao::Excluir, {true, false, true, false, false, false, false, true}},
-    };
-    const EstadoTela& estado = estados.at(acao);
-    if (estado.limpa) {
+    const auto estado = BarraCadastro::estadoApos(acao);
+    if (!estado)
+        return;
+    if (estado->limpa) {
         m_codigo->clear();
         m_nome->clear();
         m_super->setCurrentIndex(-1);
     }
-    m_nome->setReadOnly(!estado.editavel);
-    m_super->setEnabled(estado.editavel);
-    m_novo->setEnabled(estado.novo);
-    m_salvar->setEnabled(estado.salvar);
-    m_cancelar->setEnabled(estado.cancelar);
-    m_alterar->setEnabled(estado.alterar);
-    m_excluir->setEnabled(estado.excluir);
-    m_consultar->setEnabled(estado.consultar);
-    if (estado.editavel)
+    m_nome->setReadOnly(!estado->editavel);
+    m_super->setEnabled(estado->editavel);
+    m_barra->habilita(*estado);
+    if (estado->editavel)
         m_nome->setFocus();
 }
 

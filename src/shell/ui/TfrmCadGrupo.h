@@ -7,13 +7,14 @@
 
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
 namespace tarvo {
 class TDM;
 }
 
 namespace tarvo::ui {
+
+class BarraCadastro;
 
 // The group register ("Cadastro de Grupo"): a stand-alone window that shows only the group
 // created in it. Its "Consultar" opens the group look-up, whose choice goes out through
@@ -31,10 +32,9 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    enum class Acao { Novo, Alterar, Salvar, Cancelar, Excluir };
-
-    void executa(Acao acao, const std::function<bool()>& passo);
-    void aplicaEstado(Acao acao);
+    // `acao` is the code of BarraCadastro::estadoApos.
+    void executa(QChar acao, const std::function<bool()>& passo);
+    void aplicaEstado(QChar acao);
     void abreConsulta();
 
     TDM& m_dm;
@@ -42,13 +42,7 @@ private:
     QLineEdit* m_codigo;
     QLineEdit* m_nome;
     QComboBox* m_super;
-    QPushButton* m_novo;
-    QPushButton* m_salvar;
-    QPushButton* m_cancelar;
-    QPushButton* m_alterar;
-    QPushButton* m_excluir;
-    QPushButton* m_consultar;
-    QPushButton* m_sair;
+    BarraCadastro* m_barra;
 };
 
 }  // namespace tarvo::ui

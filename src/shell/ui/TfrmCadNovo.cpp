@@ -1,6 +1,7 @@
 #include "shell/ui/TfrmCadNovo.h"
 
 #include "shell/Interacao.h"
+#include "shell/ui/BarraCadastro.h"
 #include "shell/ui/EntradaMaiuscula.h"
 #include "shell/ui/GradeConsulta.h"
 #include "shell/ui/NavegacaoTeclado.h"
@@ -54,20 +55,14 @@ TfrmCadNovo::~TfrmCadNovo() = default;
 
 QWidget* TfrmCadNovo::criaBarra()
 {
-    auto* barra = new QWidget(this);
-    barra->setObjectName(QStringLiteral("barraFerramentas"));
-    auto* linha = new QHBoxLayout(barra);
-    linha->setContentsMargins(0, 0, 0, 0);
-    novo = botao(QStringLiteral("novo"), QStringLiteral("Novo"), barra);
-    gravar = botao(QStringLiteral("gravar"), QStringLiteral("Salvar"), barra);
-    cancelar = botao(QStringLiteral("cancelar"), QStringLiteral("Cancelar"), barra);
-    alterar = botao(QStringLiteral("alterar"), QStringLiteral("Alterar"), barra);
-    excluir = botao(QStringLiteral("excluir"), QStringLiteral("Excluir"), barra);
-    Atualizar = botao(QStringLiteral("Atualizar"), QStringLiteral("Atualizar"), barra);
-    sair = botao(QStringLiteral("sair"), QStringLiteral("Sair"), barra);
-    for (QPushButton* b : {novo, gravar, cancelar, alterar, excluir, Atualizar, sair})
-        linha->addWidget(b);
-    linha->addStretch();
+    auto* barra = BarraCadastro::daLista(this);
+    novo = barra->botao(BarraCadastro::Novo);
+    gravar = barra->botao(BarraCadastro::Salvar);
+    cancelar = barra->botao(BarraCadastro::Cancelar);
+    alterar = barra->botao(BarraCadastro::Alterar);
+    excluir = barra->botao(BarraCadastro::Excluir);
+    Atualizar = barra->botao(BarraCadastro::Consulta);
+    sair = barra->botao(BarraCadastro::Sair);
     return barra;
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "shell/ui/ConsultasAcesso.h"
 #include "shell/ui/TfrmConsNovos.h"
 
 namespace tarvo::ui {
 
-// Look-up of the companies by legal name; the chosen row comes out of `escolhido`.
+// The look-up of consultas::empresas(); the chosen row comes out of `escolhido`.
 class TfrmConsEmpresa : public TfrmConsNovos {
     Q_OBJECT
 public:
-    TfrmConsEmpresa(db::Conexao& conexao, Interacao& interacao, QWidget* parent = nullptr);
+    TfrmConsEmpresa(db::Conexao& conexao, Interacao& interacao, QWidget* parent = nullptr)
+        : TfrmConsNovos(conexao, interacao, consultas::empresas(), parent)
+    {
+    }
 };
 
 }  // namespace tarvo::ui

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "shell/ui/ConsultasAcesso.h"
 #include "shell/ui/TfrmConsNovos.h"
 
 namespace tarvo::ui {
 
-// Look-up of the user groups by name; the chosen row comes out of `escolhido`.
+// The look-up of consultas::grupos(); the chosen row comes out of `escolhido`.
 class TfrmConsGrupo : public TfrmConsNovos {
     Q_OBJECT
 public:
-    TfrmConsGrupo(db::Conexao& conexao, Interacao& interacao, QWidget* parent = nullptr);
+    TfrmConsGrupo(db::Conexao& conexao, Interacao& interacao, QWidget* parent = nullptr)
+        : TfrmConsNovos(conexao, interacao, consultas::grupos(), parent)
+    {
+    }
 };
 
 }  // namespace tarvo::ui

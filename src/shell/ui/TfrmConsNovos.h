@@ -1,11 +1,12 @@
 #pragma once
 
-#include "shell/ui/FiltroConsulta.h"
-#include "shell/ui/ModeloDataSet.h"
+#include "shell/ui/DefinicaoConsulta.h"
 
 #include <QDialog>
 #include <QVariantMap>
 
+class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,19 +24,23 @@ namespace tarvo::ui {
 
 class GradeConsulta;
 
-// Base of the filter look-ups: "Filtrar :" with its box (upper case), a read-only grid whose
-// titles choose the search column, and "Localizar". A descendant, in its constructor, sets the
-// caption and the filter label, the grid columns (defineColunas) and the query
-// (defineConsulta: the filter compares the search column, or the fixed expression given
-// there) and opens it unfiltered with abreSemFiltro(). The grid follows the typing in the box
-// (case and accents ignored); Enter re-reads it at once.
+// The look-up window, built from a DefinicaoConsulta. With a filter box: "Filtrar :" (or the
+// definition's label) with its box (upper case), the read-only grid whose titles choose the
+// search column, and "Localizar"; the grid follows the typing in the box (case and accents
+// ignored) and Enter re-reads it at once. With "Consultar por": the choice, a search box whose
+// frame caption follows it, "&OK" (the only thing that searches), the grid, "&Localizar" and
+// "&Sair".
 // "Localizar" or a double-click takes the current row when there is one and the window was
-// opened for choosing (Tag 0, or the code the descendant accepts in podeEscolher): the row is
-// given to `escolhido` and the window closes. The window frees itself when closed.
+// opened for one of the definition's targets (Tag): the row is given to `escolhido` and the
+// window closes. The window frees itself when closed.
+// A window built without a definition is filled by its descendant with defineColunas,
+// defineConsulta and abreSemFiltro.
 class TfrmConsNovos : public QDialog {
     Q_OBJECT
 public:
     TfrmConsNovos(db::Conexao& conexao, Interacao& interacao, QWidget* parent = nullptr);
+    TfrmConsNovos(db::Conexao& conexao, Interacao& interacao, const DefinicaoConsulta& definicao,
+                  QWidget* parent = nullptr);
     ~TfrmConsNovos() override;
 
     int Tag = 0;
@@ -47,29 +52,39 @@ public:
 signals:
     void escolhido(const QVariantMap& linha);
 
+public slots:
+    void Pesquisar();
+    void Localizar();
+
 protected:
     void defineColunas(const QList<ColunaGrade>& colunas);
     void defineConsulta(const ConsultaFiltravel& consulta, const QString& expressaoFixa = {});
-    void defineRotuloFiltro(const QString& texto);
     void abreSemFiltro();
+    int opcaoAtual() const;
 
     virtual void Filtrar();
-    virtual bool podeEscolher() const { return Tag == 0; }
 
     void showEvent(QShowEvent* evento) override;
+    void done(int resultado) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
-    QLabel* lblFiltro;
-    QLineEdit* edtFiltro;
+    QLabel* lblFiltro = nullptr;
+    QLineEdit* edtFiltro = nullptr;
     GradeConsulta* grade;
     QPushButton* btnLocalizar;
 
 private:
-    void escolhe();
+    void montaFiltro();
+    void montaOpcoes();
+    void aoMudarOpcao(int indice);
+    bool saltaParaLetra(const QString& texto);
 
     Interacao& m_interacao;
     db::DataSet* m_dados;
-    ConsultaFiltravel m_consulta;
-    QString m_expressaoFixa;
+    DefinicaoConsulta m_definicao;
+    QComboBox* m_consultarPor = nullptr;
+    QGroupBox* m_quadro = nullptr;
+    QLineEdit* m_pesquisa = nullptr;
 };
 
 }  // namespace tarvo::ui

@@ -7,6 +7,7 @@
 #include "registers/ui/TfrmCadViagemProduto.h"
 #include "shell/ShellComBanco.h"
 #include "shell/TListaMultiThread.h"
+#include "shell/ui/TfrmCadGrupo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -74,6 +75,7 @@ const QList<Janela>& janelas()
          {"edtProduto", "edtUnidade"},
          "edtUnidade",
          "tarvo::ui::TfrmConsUnidade"},
+        {"grupos", cria<ui::TfrmCadGrupo>, "btnNovo", {"edtGrupo"}},
     };
     return lista;
 }

@@ -16,21 +16,19 @@ using namespace tarvo;
 
 namespace {
 
-// A group look-up built on the base the way the program's look-ups are.
-class ConsultaGrupoTeste : public ui::TfrmConsNovos {
-public:
-    ConsultaGrupoTeste(db::Conexao& conexao, Interacao& interacao) : TfrmConsNovos(conexao, interacao)
-    {
-        setWindowTitle(QStringLiteral("Consulta de Grupo"));
-        defineRotuloFiltro(QStringLiteral("Grupo:"));
-        defineColunas({{QStringLiteral("COD_GRUPO"), QStringLiteral("Código")},
-                       {QStringLiteral("NOME_GRUPO"), QStringLiteral("Grupo")},
-                       {QStringLiteral("SUPER_GRUPO"), QStringLiteral("Super Grupo")}});
-        defineConsulta({QStringLiteral("select * from GRUPO_USUARIO"), {}, QStringLiteral("nome_grupo")},
-                       QStringLiteral("NOME_GRUPO"));
-        abreSemFiltro();
-    }
-};
+// A group look-up defined the way the program's look-ups are.
+ui::DefinicaoConsulta consultaGrupos()
+{
+    ui::DefinicaoConsulta d;
+    d.titulo = QStringLiteral("Consulta de Grupo");
+    d.rotuloFiltro = QStringLiteral("Grupo:");
+    d.colunas = {{QStringLiteral("COD_GRUPO"), QStringLiteral("Código")},
+                 {QStringLiteral("NOME_GRUPO"), QStringLiteral("Grupo")},
+                 {QStringLiteral("SUPER_GRUPO"), QStringLiteral("Super Grupo")}};
+    d.consulta = {QStringLiteral("select * from GRUPO_USUARIO"), {}, QStringLiteral("nome_grupo")};
+    d.expressaoFiltro = QStringLiteral("NOME_GRUPO");
+    return d;
+}
 
 class TfrmConsNovosTest : public ::testing::Test {
 protected:
@@ -39,7 +37,7 @@ protected:
         home.executa(QStringLiteral("INSERT INTO GRUPO_USUARIO VALUES (2, 'ALFA', 'N')"));
         home.executa(QStringLiteral("INSERT INTO GRUPO_USUARIO VALUES (3, 'BETA', 'N')"));
         conexao.conecta();
-        janela = new ConsultaGrupoTeste(conexao, operador);
+        janela = new ui::TfrmConsNovos(conexao, operador, consultaGrupos());
         QObject::connect(janela, &ui::TfrmConsNovos::escolhido,
                          [this](const QVariantMap& linha) { escolhidos << linha; });
         janela->show();
@@ -65,7 +63,7 @@ protected:
     teste::HomeTemporaria home;
     db::Conexao conexao{home.parametros()};
     teste::InteracaoRoteirizada operador;
-    QPointer<ConsultaGrupoTeste> janela;
+    QPointer<ui::TfrmConsNovos> janela;
     QList<QVariantMap> escolhidos;
 };
 
