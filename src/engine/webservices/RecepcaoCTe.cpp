@@ -32,14 +32,8 @@ void TCTeRecepcao::Clear()
 
 void TCTeRecepcao::LimparRetorno()
 {
-    versao.clear();
-    TpAmb = TFiscTipoAmbiente::taHomologacao;
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    cUF = 0;
+    LimpaCabecalho();
     Recibo.clear();
-    dhRecbto = {};
     TMed = 0;
     Protocolo.clear();
 }
@@ -163,12 +157,7 @@ bool TCTeRecepcao::TratarResposta()
     xmlNodePtr raiz = CarregaCorpo(doc, RetWS);
     if (!raiz)
         LancarSemResposta();
-    versao = xml::Atributo(raiz, "versao");
-    TpAmb = AmbienteFilho(raiz);
-    verAplic = TextoFilho(raiz, "verAplic");
-    cStat = InteiroFilho(raiz, "cStat");
-    xMotivo = TextoFilho(raiz, "xMotivo");
-    cUF = InteiroFilho(raiz, "cUF");
+    LeCabecalho(raiz);
     if (xmlNodePtr infRec = xml::Filho(raiz, "infRec")) {
         Recibo = TextoFilho(infRec, "nRec");
         dhRecbto = DataHoraFilho(infRec, "dhRecbto");
@@ -209,7 +198,7 @@ QString TCTeRecepcao::GerarMsgLog() const
     return QStringLiteral(
                "Versão Layout: %1\r\n Ambiente: %2\r\n Versão Aplicativo: %3\r\n Status Código: %4\r\n "
                "Status Descrição: %5\r\n UF: %6\r\n dhRecbto: %7\r\n chCTe: %8")
-        .arg(versao, TipoAmbienteToStr(TpAmb), verAplic, QString::number(cStat), xMotivo, QString::number(cUF),
+        .arg(versao, TipoAmbienteToStr(tpAmb), verAplic, QString::number(cStat), xMotivo, QString::number(cUF),
              dhRecbto.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
              fisc_.Fisc.Conhecimentos.Count() > 0 ? fisc_.Fisc.Conhecimentos.Items(0).NumID() : QString());
 }
@@ -219,8 +208,7 @@ QString TCTeRecepcao::GerarMsgLog() const
 
 void TCTeRetRecepcao::LimparRetorno()
 {
-    cStat = 0;
-    xMotivo.clear();
+    LimpaCabecalho();
     cMsg = 0;
     xMsg.clear();
     ChaveCTe.clear();
@@ -258,8 +246,7 @@ bool TCTeRetRecepcao::TratarResposta()
     xmlNodePtr raiz = CarregaCorpo(doc, RetWS);
     if (!raiz)
         LancarSemResposta();
-    cStat = InteiroFilho(raiz, "cStat");
-    xMotivo = TextoFilho(raiz, "xMotivo");
+    LeCabecalho(raiz);
     cMsg = InteiroFilho(raiz, "cMsg");
     xMsg = TextoFilho(raiz, "xMsg");
     Msg = xMotivo;
