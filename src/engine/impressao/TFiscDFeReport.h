@@ -35,7 +35,6 @@ public:
     bool MostraPreview = true;
     bool MostraSetup = false;
     bool MostraStatus = true;       // progress window while a report is drawn
-    int NumCopias() const { return numCopias_; }
     void setNumCopias(int copias);  // negative values are ignored
     QString Impressora;
     QString Logo;  // a file path or the image data itself

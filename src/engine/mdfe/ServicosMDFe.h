@@ -91,7 +91,6 @@ public:
     explicit TMDFeConsulta(TFiscMDFeServicos& fisc) : TMDFeWebService(fisc, TStatusFiscMDFe::stMDFeConsulta) {}
     void Clear() override;
 
-    const QString& MDFeChave() const { return chave_; }
     // Accepts only a valid key (punctuation removed), else raises "Chave "…" inválida.".
     void setMDFeChave(const QString& chave);
 

@@ -38,12 +38,6 @@ void TCTeRecepcao::LimparRetorno()
     Protocolo.clear();
 }
 
-bool TCTeRecepcao::EhOS() const
-{
-    cte::TConhecimentos& docs = fisc_.Fisc.Conhecimentos;
-    return docs.Count() > 0 ? docs.Items(0).CTe.ide.mod == 67 : fisc_.FamiliaConfigurada() == u"CTeOS";
-}
-
 QString TCTeRecepcao::ElementoDocumento() const
 {
     cte::TConhecimentos& docs = fisc_.Fisc.Conhecimentos;

@@ -103,7 +103,6 @@ protected:
 
 private:
     QString ElementoDocumento() const;
-    bool EhOS() const;
     QString servicoTabela_;
 };
 
@@ -156,7 +155,6 @@ public:
     explicit TCTeConsulta(TFiscCTeServicos& fisc) : TCTeWebService(fisc, TStatusFiscCTe::stCTeConsulta) {}
     void Clear() override;
 
-    const QString& CTeChave() const { return chave_; }
     // Accepts only a valid key (punctuation removed), else raises "Chave "…" inválida.".
     void setCTeChave(const QString& chave);
     bool ExtrairEventos = false;
