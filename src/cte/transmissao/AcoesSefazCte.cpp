@@ -120,7 +120,7 @@ void AcoesCte::Cancelar(int cod)
             QFile::remove(QDir(QDir(contexto().vPastaCTeAutorizadas).filePath(QString::number(anoPasta)))
                               .filePath(chave + QStringLiteral("-CTeDFe.xml")));
     } catch (const std::exception& e) {
-        const webservices::TRetEventoCTe& retorno = servicos.WebServices.EnvEvento.EventoRetorno;
+        const webservices::TCTeEnvEvento& retorno = servicos.WebServices.EnvEvento;
         interacao.ExibeMensagem(QStringLiteral("%1: %2").arg(retorno.cStat).arg(retorno.xMotivo),
                                 QStringLiteral("Emissão de CT-e"), QStringLiteral("ERRO"), QString::fromUtf8(e.what()));
     }
@@ -195,9 +195,9 @@ void AcoesCte::ConsultarCte(int cod)
     }
     if (cStat == 0)
         interacao.ExibeMensagem(avisoConexao(), kEmissor, QStringLiteral("INFO2"),
-                                QStringLiteral("0: ") + (consulta.XMotivo.isEmpty() ? erro : consulta.XMotivo));
+                                QStringLiteral("0: ") + (consulta.xMotivo.isEmpty() ? erro : consulta.xMotivo));
     else
-        interacao.ExibeMensagem(QStringLiteral("%1: %2").arg(cStat).arg(consulta.XMotivo), kEmissor,
+        interacao.ExibeMensagem(QStringLiteral("%1: %2").arg(cStat).arg(consulta.xMotivo), kEmissor,
                                 QStringLiteral("INFO"));
 }
 

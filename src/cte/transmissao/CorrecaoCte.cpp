@@ -41,7 +41,7 @@ void EnvioCte::Corrige(int cod)
         fisc.Conhecimentos.LoadFromFile(caminho);
     const int cStat = consultaChave(m_r.motor.servicos, chave);
     const webservices::TCTeConsulta& consulta = m_r.motor.servicos.WebServices.Consulta;
-    const QString motivo = consulta.XMotivo;
+    const QString motivo = consulta.xMotivo;
 
     if (cStat == 101) {
         guardaCancelamentoConsultado(fisc, interacao, consulta);
@@ -75,7 +75,7 @@ void EnvioCte::Corrige(int cod)
             {QStringLiteral("ENVIO_STATUS_CANCELADO"), kVazio}, {QStringLiteral("ENVIO_STATUS_EMAIL"), kVazio},
             {QStringLiteral("PROTOCOLO"), consulta.Protocolo},  {QStringLiteral("JUSTIFICA_CANCEL"), kVazio}};
         if (QFile::exists(caminho))
-            colunas.insert(dataHoraEnvio(m_r.motor, consulta.DhRecbto));
+            colunas.insert(dataHoraEnvio(m_r.motor, consulta.dhRecbto));
         gravaRegistroCte(m_r.dm.Conec(), cod, colunas);
         // Authorized now for this program (a lost reply, a crash after the key): it gets what a
         // reply read at the send gives, once — a row already marked received had it.

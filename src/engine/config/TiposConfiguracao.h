@@ -23,17 +23,9 @@ inline QString TipoEmissaoToStr(TFiscTipoEmissao tipo)
 {
     return EnumToStr(tipo);
 }
-inline TFiscTipoEmissao StrToTipoEmissao(bool& ok, const QString& codigo)
-{
-    return StrToEnum<TFiscTipoEmissao>(ok, codigo);
-}
 inline QString TipoAmbienteToStr(TFiscTipoAmbiente ambiente)
 {
     return EnumToStr(ambiente);
-}
-inline TFiscTipoAmbiente StrToTipoAmbiente(bool& ok, const QString& codigo)
-{
-    return StrToEnum<TFiscTipoAmbiente>(ok, codigo);
 }
 
 }  // namespace tarvo

@@ -37,8 +37,6 @@ public:
 
     // The signed XML; reading it signs the document when it is still empty.
     const QString& XMLAssinado();
-    // Loads an XML text into the model.
-    void setXML(const QString& xml) { LerXML(xml); }
 
     bool Confirmado() const { return CTe.procCTe.cStat == 100 || CTe.procCTe.cStat == 150; }
     bool Processado() const { return Confirmado(); }

@@ -105,7 +105,6 @@ public:
 
     void Clear();
     TItemEvento& Add();
-    TItemEvento& New() { return Add(); }
     int Count() const { return int(itens_.size()); }
     TItemEvento& Items(int indice) { return itens_.at(std::size_t(indice)); }
     const TItemEvento& Items(int indice) const { return itens_.at(std::size_t(indice)); }

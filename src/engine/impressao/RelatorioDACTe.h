@@ -2,9 +2,9 @@
 
 #include "engine/cte/TCTe.h"
 #include "engine/impressao/ObservacoesDACTe.h"
+#include "engine/impressao/OpcoesRelatorio.h"
 #include "engine/impressao/Relatorio.h"
 
-#include <QImage>
 #include <QString>
 
 namespace tarvo::impressao {
@@ -13,18 +13,13 @@ namespace tarvo::impressao {
 enum class TFiscTamanhoPapel { tpA4, tpA4_2vias, tpA5 };
 
 // What the DACTE component hands to one printing of a document.
-struct OpcoesDACTe {
+struct OpcoesDACTe : OpcoesRelatorio {
     SituacaoDACTe Situacao;
-    QString Protocolo;  // replaces the document's protocol when set
-    QImage Logo;
-    bool ExpandeLogoMarca = false;
-    QString Sistema, Usuario, Site, Email;
     bool ImprimirHoraSaida = false;
     QString HoraSaida;
     int CasasQuantidade = 2;
     TFiscTamanhoPapel TamanhoPapel = TFiscTamanhoPapel::tpA4;
     bool ExibeResumoCanhoto = false;
-    QDateTime Impressao = QDateTime::currentDateTime();
 };
 
 // The DACTE (model 57) or DACTE OS (model 67) of one document: first sheet with

@@ -1,24 +1,18 @@
 #pragma once
 
+#include "engine/impressao/OpcoesRelatorio.h"
 #include "engine/impressao/Relatorio.h"
 #include "engine/mdfe/TMDFe.h"
 
-#include <QDateTime>
-#include <QImage>
 #include <QString>
 
 namespace tarvo::impressao {
 
 // What the DAMDFE component hands to one printing of a manifest.
-struct OpcoesDAMDFe {
+struct OpcoesDAMDFe : OpcoesRelatorio {
     bool Cancelada = false;
     bool Encerrado = false;
-    QString Protocolo;      // replaces the manifest's protocol when set
     QString QuebradeLinha;  // turns into a line break in the observation
-    QImage Logo;
-    bool ExpandeLogoMarca = false;
-    QString Sistema, Usuario, Site, Email;
-    QDateTime Impressao = QDateTime::currentDateTime();
 };
 
 // The marks of the manifest's situation, in the order they print.

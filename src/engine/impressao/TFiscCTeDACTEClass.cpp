@@ -1,8 +1,5 @@
 #include "engine/impressao/TFiscCTeDACTEClass.h"
 
-#include "engine/comum/DocumentoFiscal.h"
-#include "engine/comum/ErroFiscal.h"
-#include "engine/impressao/ArquivosPDF.h"
 #include "engine/impressao/RelatorioEventoCTe.h"
 
 #include <QDateTime>
@@ -13,33 +10,24 @@ using namespace tarvo::cte;
 using eventos::TEventoCTe;
 using eventos::TItemEvento;
 
+TConhecimentos* TFiscCTeDACTEClass::carregados() const
+{
+    return FiscCTe ? &FiscCTe->Conhecimentos : nullptr;
+}
+
 QList<Conhecimento*> TFiscCTeDACTEClass::documentos(Conhecimento* documento) const
 {
-    if (documento)
-        return {documento};
-    QList<Conhecimento*> todos;
-    if (FiscCTe)
-        for (int i = 0; i < FiscCTe->Conhecimentos.Count(); ++i)
-            todos << &FiscCTe->Conhecimentos[i];
-    if (todos.isEmpty())
-        SemRelatorio();
-    return todos;
+    return DocumentosOuTodos(documento, carregados());
 }
 
 OpcoesDACTe TFiscCTeDACTEClass::opcoes() const
 {
     OpcoesDACTe o;
+    PreencheOpcoes(o);
     o.Situacao.Cancelada = Cancelada;
     o.Situacao.EPECEnviado = EPECEnviado;
     if (FiscCTe)
         o.Situacao.QuebradeLinha = FiscCTe->Configuracoes.WebServices.QuebradeLinha;
-    o.Protocolo = Protocolo;
-    o.Logo = ImagemLogo();
-    o.ExpandeLogoMarca = ExpandeLogoMarca;
-    o.Sistema = Sistema;
-    o.Usuario = Usuario;
-    o.Site = Site;
-    o.Email = Email;
     o.ImprimirHoraSaida = ImprimirHoraSaida;
     o.HoraSaida = ImprimirHoraSaida_Hora;
     o.CasasQuantidade = CasasDecimais.qCom;
@@ -60,32 +48,16 @@ void TFiscCTeDACTEClass::ImprimirDACTePDF(Conhecimento* documento)
 {
     for (Conhecimento* c : documentos(documento)) {
         RelatorioDACTe relatorio(c->CTe, opcoes());
-        const QString chave = SoLetrasEDigitos(c->NumID());
-        ArquivoPDF =
-            ExportaPDF(relatorio, chave.isEmpty() ? QString() : chave + QStringLiteral("-cte.pdf"), SubpastaPDF(chave));
+        ArquivoPDF = ExportaDocumentoPDF(relatorio, c->NumID(), QStringLiteral("-cte.pdf"));
         c->NomeArqPDF = ArquivoPDF;
     }
 }
 
 void TFiscCTeDACTEClass::ImprimirDACTePDF(QIODevice* stream, Conhecimento* documento)
 {
-    if (!stream)
-        throw EFiscException(QStringLiteral("AStream precisa estar definido"));
+    ExigeStream(stream);
     RelatorioDACTe relatorio(documentos(documento).constFirst()->CTe, opcoes());
     ExportaPDF(relatorio, stream);
-}
-
-const TCTe* TFiscCTeDACTEClass::cteDoEvento(const TItemEvento& evento) const
-{
-    if (!FiscCTe)
-        return nullptr;
-    const QString chave = documento::LimpaDocumento(evento.InfEvento.chCTe);
-    for (int i = 0; i < FiscCTe->Conhecimentos.Count(); ++i) {
-        const Conhecimento& c = FiscCTe->Conhecimentos[i];
-        if (!chave.isEmpty() && c.NumID() == chave)
-            return &c.CTe;
-    }
-    return nullptr;
 }
 
 void TFiscCTeDACTEClass::ImprimirEVENTO(const TEventoCTe& eventos)
@@ -101,7 +73,8 @@ void TFiscCTeDACTEClass::ImprimirEVENTOPDF(const TEventoCTe& eventos)
 TFiscDFeReport::RelatorioDoEvento TFiscCTeDACTEClass::relatorioDoEvento() const
 {
     return [this](const TItemEvento& e) -> std::unique_ptr<Relatorio> {
-        return std::make_unique<RelatorioEventoCTe>(e, cteDoEvento(e), QDateTime::currentDateTime());
+        const Conhecimento* c = DocumentoDoEvento(carregados(), e);
+        return std::make_unique<RelatorioEventoCTe>(e, c ? &c->CTe : nullptr, QDateTime::currentDateTime());
     };
 }
 

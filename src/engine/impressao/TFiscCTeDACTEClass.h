@@ -3,7 +3,7 @@
 #include "engine/cte/FiscCTe.h"
 #include "engine/eventos/EventoCTe.h"
 #include "engine/impressao/RelatorioDACTe.h"
-#include "engine/impressao/TFiscDFeReport.h"
+#include "engine/impressao/TFiscDFeDocumentoReport.h"
 
 #include <QIODevice>
 #include <QString>
@@ -12,9 +12,9 @@ namespace tarvo::impressao {
 
 // The DACTE and DACTE OS of the documents of a CT-e component and the printed
 // CT-e events, on the preview, the printer or in PDF files.
-class TFiscCTeDACTEClass : public TFiscDFeReport {
+class TFiscCTeDACTEClass : public TFiscDFeDocumentoReport {
 public:
-    explicit TFiscCTeDACTEClass(const QString& pastaBase) : TFiscDFeReport(pastaBase) {}
+    explicit TFiscCTeDACTEClass(const QString& pastaBase) : TFiscDFeDocumentoReport(pastaBase) {}
 
     // The component whose documents are printed.
     cte::TFiscCTe* FiscCTe = nullptr;
@@ -24,13 +24,9 @@ public:
     cte::TpcteTipoImpressao TipoDACTE = cte::TpcteTipoImpressao::tiRetrato;
     bool ImprimirHoraSaida = false;
     QString ImprimirHoraSaida_Hora;
-    bool Cancelada = false;
     bool EPECEnviado = false;
     // A summary of the document (emission, taker, total) on the receipt stub.
     bool ExibeResumoCanhoto = false;
-    QString Protocolo;
-    // The preview's print button asks for the printer first.
-    bool PrintDialog = true;
 
     // One report per document: the given one, or every document loaded.
     void ImprimirDACTe(cte::Conhecimento* documento = nullptr);
@@ -49,8 +45,8 @@ public:
 private:
     RelatorioDoEvento relatorioDoEvento() const;
     QList<cte::Conhecimento*> documentos(cte::Conhecimento* documento) const;
+    cte::TConhecimentos* carregados() const;
     OpcoesDACTe opcoes() const;
-    const cte::TCTe* cteDoEvento(const eventos::TItemEvento& evento) const;
 };
 
 }  // namespace tarvo::impressao

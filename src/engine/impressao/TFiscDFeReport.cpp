@@ -166,10 +166,15 @@ QString TFiscDFeReport::ExportaPDF(Relatorio& relatorio, const QString& nomePadr
     return caminho;
 }
 
-void TFiscDFeReport::ExportaPDF(Relatorio& relatorio, QIODevice* stream)
+void TFiscDFeReport::ExigeStream(const QIODevice* stream)
 {
     if (!stream)
         throw EFiscException(QStringLiteral("AStream precisa estar definido"));
+}
+
+void TFiscDFeReport::ExportaPDF(Relatorio& relatorio, QIODevice* stream)
+{
+    ExigeStream(stream);
     QPdfWriter pdf(stream);
     pdf.setResolution(600);
     pdf.setCreator(Sistema);

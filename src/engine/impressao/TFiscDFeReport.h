@@ -34,8 +34,7 @@ public:
     bool UsaSeparadorPathPDF = false;
     bool MostraPreview = true;
     bool MostraSetup = false;
-    bool MostraStatus = true;  // progress window while a report is drawn
-    int NumCopias() const { return numCopias_; }
+    bool MostraStatus = true;       // progress window while a report is drawn
     void setNumCopias(int copias);  // negative values are ignored
     QString Impressora;
     QString Logo;  // a file path or the image data itself
@@ -62,6 +61,8 @@ protected:
     QString ExportaPDF(Relatorio& relatorio, const QString& nomePadrao, const QString& subpasta = {});
     // Writes the PDF into a stream ("AStream precisa estar definido" without one).
     void ExportaPDF(Relatorio& relatorio, QIODevice* stream);
+    // "AStream precisa estar definido" without a stream.
+    static void ExigeStream(const QIODevice* stream);
 
     // The events of an event holder (Count, Items) in order.
     template <class Eventos>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/impressao/RelatorioDAMDFe.h"
-#include "engine/impressao/TFiscDFeReport.h"
+#include "engine/impressao/TFiscDFeDocumentoReport.h"
 #include "engine/mdfe/EventoMDFe.h"
 #include "engine/mdfe/FiscMDFe.h"
 
@@ -15,19 +15,15 @@ enum class TFiscTipoDAMDFe { tiRetrato, tiPaisagem };
 
 // The DAMDFE of the manifests of an MDF-e component and the printed MDF-e events, on the
 // preview, the printer or in PDF files.
-class TFiscMDFeDAMDFeClass : public TFiscDFeReport {
+class TFiscMDFeDAMDFeClass : public TFiscDFeDocumentoReport {
 public:
-    explicit TFiscMDFeDAMDFeClass(const QString& pastaBase) : TFiscDFeReport(pastaBase) {}
+    explicit TFiscMDFeDAMDFeClass(const QString& pastaBase) : TFiscDFeDocumentoReport(pastaBase) {}
 
     // The component whose manifests are printed.
     mdfe::TFiscMDFe* FiscMDFe = nullptr;
 
     TFiscTipoDAMDFe TipoDAMDFe = TFiscTipoDAMDFe::tiRetrato;
-    bool Cancelada = false;
     bool Encerrado = false;
-    QString Protocolo;  // replaces the manifest's protocol when set
-    // The preview's print button asks for the printer first.
-    bool PrintDialog = true;
 
     // One report per manifest: the given one, or every manifest loaded.
     void ImprimirDAMDFe(mdfe::TManifesto* manifesto = nullptr);
@@ -45,8 +41,8 @@ public:
 private:
     RelatorioDoEvento relatorioDoEvento() const;
     QList<mdfe::TManifesto*> manifestos(mdfe::TManifesto* manifesto) const;
+    mdfe::TManifestos* carregados() const;
     OpcoesDAMDFe opcoes() const;
-    const mdfe::TMDFe* manifestoDoEvento(const eventos::TItemEvento& evento) const;
 };
 
 }  // namespace tarvo::impressao

@@ -83,12 +83,7 @@ void TMDFeConsulta::setMDFeChave(const QString& chave)
 
 void TMDFeConsulta::LimparRetorno()
 {
-    versao.clear();
-    tpAmb = TFiscTipoAmbiente::taHomologacao;
-    verAplic.clear();
-    cStat = 0;
-    XMotivo.clear();
-    cUF = 0;
+    LimpaCabecalho();
     Protocolo.clear();
     protMDFe = {};
     procEventoMDFe.clear();
@@ -118,13 +113,8 @@ bool TMDFeConsulta::TratarResposta()
     RetWS = ExtrairResultado({QStringLiteral("mdfeConsultaMDFResult")});
     xml::DocumentoXml doc;
     xmlNodePtr raiz = CarregarRetorno(doc, RetWS);
-    versao = xml::Atributo(raiz, "versao");
-    tpAmb = webservices::AmbienteFilho(raiz);
-    verAplic = TextoFilho(raiz, "verAplic");
-    cStat = InteiroFilho(raiz, "cStat");
-    XMotivo = TextoFilho(raiz, "xMotivo");
-    cUF = InteiroFilho(raiz, "cUF");
-    Msg = XMotivo;
+    LeCabecalho(raiz);
+    Msg = xMotivo;
     QString protXml;
     if (xmlNodePtr prot = xml::Filho(raiz, "protMDFe")) {
         protXml = xml::SerializaComNamespaces(prot);
@@ -155,12 +145,7 @@ bool TMDFeConsulta::TratarResposta()
 
 void TMDFeConsNaoEnc::LimparRetorno()
 {
-    versao.clear();
-    tpAmb = TFiscTipoAmbiente::taHomologacao;
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    cUF = 0;
+    LimpaCabecalho();
     InfMDFe.clear();
 }
 
@@ -190,12 +175,7 @@ bool TMDFeConsNaoEnc::TratarResposta()
     RetWS = ExtrairResultado({QStringLiteral("mdfeConsNaoEncResult")});
     xml::DocumentoXml doc;
     xmlNodePtr raiz = CarregarRetorno(doc, RetWS);
-    versao = xml::Atributo(raiz, "versao");
-    tpAmb = webservices::AmbienteFilho(raiz);
-    verAplic = TextoFilho(raiz, "verAplic");
-    cStat = InteiroFilho(raiz, "cStat");
-    xMotivo = TextoFilho(raiz, "xMotivo");
-    cUF = InteiroFilho(raiz, "cUF");
+    LeCabecalho(raiz);
     Msg = xMotivo;
     for (xmlNodePtr inf : xml::Filhos(raiz, "infMDFe"))
         InfMDFe << TInfMDFeNaoEnc{TextoFilho(inf, "chMDFe"), TextoFilho(inf, "nProt")};

@@ -19,11 +19,7 @@ bool Registrado(int cStat)
 
 void TMDFeEnvEvento::LimparRetorno()
 {
-    cStat = 0;
-    xMotivo.clear();
-    versao.clear();
-    verAplic.clear();
-    TpAmb = TFiscTipoAmbiente::taHomologacao;
+    LimpaCabecalho();
     assinado_.clear();
 }
 
@@ -93,11 +89,8 @@ bool TMDFeEnvEvento::TratarResposta()
         LancarSemResposta();
     eventos::TRetInfEvento r;
     LeRetInfEventoMDFe(inf, r);
+    LeCabecalho(inf);
     versao = xml::Atributo(xml::Procura(raiz, "retEventoMDFe"), "versao");
-    verAplic = r.verAplic;
-    cStat = r.cStat;
-    xMotivo = r.xMotivo;
-    TpAmb = r.tpAmb;
     Msg = xMotivo;
 
     eventos::TItemEvento& item = fisc_.EventoMDFe.Items(0);

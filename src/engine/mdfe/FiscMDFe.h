@@ -73,8 +73,6 @@ private:
 class TManifestos : public docfiscal::ColecaoDocumentos<TFiscMDFe, TManifesto, EFiscMDFeException> {
 public:
     explicit TManifestos(TFiscMDFe& dono);
-
-    void GerarMDFe() { GerarXML(); }
 };
 
 // The MDF-e component: configuration, manifests, its security object and the hooks through

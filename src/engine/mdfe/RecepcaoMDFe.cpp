@@ -14,13 +14,7 @@ constexpr qsizetype kLimiteMensagem = 2097152;
 
 void TMDFeRecepcao::LimparRetorno()
 {
-    versao.clear();
-    TpAmb = TFiscTipoAmbiente::taHomologacao;
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    cUF = 0;
-    dhRecbto = {};
+    LimpaCabecalho();
     Protocolo.clear();
 }
 
@@ -53,12 +47,7 @@ bool TMDFeRecepcao::TratarResposta()
     RetWS = ExtrairResultado({QStringLiteral("mdfeRecepcaoResult")});
     xml::DocumentoXml doc;
     xmlNodePtr raiz = CarregarRetorno(doc, RetWS);
-    versao = xml::Atributo(raiz, "versao");
-    TpAmb = webservices::AmbienteFilho(raiz);
-    verAplic = webservices::TextoFilho(raiz, "verAplic");
-    cStat = webservices::InteiroFilho(raiz, "cStat");
-    xMotivo = webservices::TextoFilho(raiz, "xMotivo");
-    cUF = webservices::InteiroFilho(raiz, "cUF");
+    LeCabecalho(raiz);
     // The protocol's status, when there is one, is the result.
     xmlNodePtr prot = xml::Filho(raiz, "protMDFe");
     xmlNodePtr infProt = prot ? xml::Filho(prot, "infProt") : nullptr;

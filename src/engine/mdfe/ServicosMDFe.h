@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/webservices/CabecalhoRetorno.h"
 #include "engine/webservices/RetornoStatusServico.h"
 #include "engine/mdfe/EventoMDFe.h"
 #include "engine/mdfe/FiscMDFe.h"
@@ -70,18 +71,11 @@ protected:
 
 // Synchronous reception of one manifest (gzip + Base64). The lot reception of the layout was
 // switched off by the authorities and is not offered.
-class TMDFeRecepcao : public TMDFeWebService {
+class TMDFeRecepcao : public TMDFeWebService, public webservices::CabecalhoRetorno {
 public:
     explicit TMDFeRecepcao(TFiscMDFeServicos& fisc) : TMDFeWebService(fisc, TStatusFiscMDFe::stMDFeRecepcao) {}
 
-    QString versao;
-    TFiscTipoAmbiente TpAmb = TFiscTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
-    QDateTime dhRecbto;
-    QString Protocolo;
+    QString Protocolo;  // dhRecbto is its receipt
 
 protected:
     QString NomeClasse() const override { return QStringLiteral("TMDFeRecepcao"); }
@@ -92,21 +86,14 @@ protected:
     bool TratarResposta() override;
 };
 
-class TMDFeConsulta : public TMDFeWebService {
+class TMDFeConsulta : public TMDFeWebService, public webservices::CabecalhoRetorno {
 public:
     explicit TMDFeConsulta(TFiscMDFeServicos& fisc) : TMDFeWebService(fisc, TStatusFiscMDFe::stMDFeConsulta) {}
     void Clear() override;
 
-    const QString& MDFeChave() const { return chave_; }
     // Accepts only a valid key (punctuation removed), else raises "Chave "…" inválida.".
     void setMDFeChave(const QString& chave);
 
-    QString versao;
-    TFiscTipoAmbiente tpAmb = TFiscTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString XMotivo;
-    int cUF = 0;
     QString Protocolo;
     TprocMDFe protMDFe;
     QList<eventos::TItemEvento> procEventoMDFe;  // the registered events, XML in RetInfEvento.XML
@@ -123,15 +110,10 @@ private:
     QString chave_;
 };
 
-class TMDFeEnvEvento : public TMDFeWebService {
+// The header is the registration's.
+class TMDFeEnvEvento : public TMDFeWebService, public webservices::CabecalhoRetorno {
 public:
     explicit TMDFeEnvEvento(TFiscMDFeServicos& fisc) : TMDFeWebService(fisc, TStatusFiscMDFe::stMDFeEvento) {}
-
-    int cStat = 0;
-    QString xMotivo;
-    QString versao;
-    QString verAplic;
-    TFiscTipoAmbiente TpAmb = TFiscTipoAmbiente::taHomologacao;
 
 protected:
     QString NomeClasse() const override { return QStringLiteral("TMDFeEnvEvento"); }
@@ -150,18 +132,12 @@ struct TInfMDFeNaoEnc {
 };
 
 // The issuer's manifests not yet closed (111: listed in InfMDFe; 112: none).
-class TMDFeConsNaoEnc : public TMDFeWebService {
+class TMDFeConsNaoEnc : public TMDFeWebService, public webservices::CabecalhoRetorno {
 public:
     explicit TMDFeConsNaoEnc(TFiscMDFeServicos& fisc) : TMDFeWebService(fisc, TStatusFiscMDFe::stMDFeConsulta) {}
 
     QString CNPJCPF;  // asked for
 
-    QString versao;
-    TFiscTipoAmbiente tpAmb = TFiscTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     QList<TInfMDFeNaoEnc> InfMDFe;
 
 protected:

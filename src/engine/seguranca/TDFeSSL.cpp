@@ -110,11 +110,6 @@ void TDFeSSL::setSenha(const QString& senha)
     senha_.Define(senha);
 }
 
-void TDFeSSL::setStoreName(const QString& nome)
-{
-    AlteraCertificado(storeName_, nome);
-}
-
 void TDFeSSL::setStoreLocation(TSSLStoreLocation local)
 {
     AlteraCertificado(storeLocation_, local);

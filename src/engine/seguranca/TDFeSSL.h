@@ -52,7 +52,6 @@ public:
     void setURLPFX(const QString& url);
     void setSenha(const QString& senha);
     const QString& StoreName() const { return storeName_; }
-    void setStoreName(const QString& nome);
     TSSLStoreLocation StoreLocation() const { return storeLocation_; }
     void setStoreLocation(TSSLStoreLocation local);
     // Folder of the personal stores (each store is a sub-folder named by StoreName).
@@ -91,12 +90,9 @@ public:
     ListaCertificados LerCertificadosStore() const;
 
     const TDadosCertificado& GetDadosCertificado();
-    QString GetCertNumeroSerie() { return GetDadosCertificado().NumeroSerie; }
     QString GetCertCNPJ() { return GetDadosCertificado().CNPJ; }
     QString GetCertRazaoSocial() { return GetDadosCertificado().RazaoSocial; }
     QDateTime GetCertDataVenc() { return GetDadosCertificado().DataVenc; }
-    QString GetCertSubjectName() { return GetDadosCertificado().SubjectName; }
-    QString GetCertIssuerName() { return GetDadosCertificado().IssuerName; }
     QString GetCertCertificadora() { return GetDadosCertificado().Certificadora; }
     TSSLTipoCertificado GetCertTipo() { return GetDadosCertificado().Tipo; }
 

@@ -32,14 +32,8 @@ void TCTeConsulta::setCTeChave(const QString& chave)
 
 void TCTeConsulta::LimparRetorno()
 {
-    versao.clear();
-    tpAmb = TFiscTipoAmbiente::taHomologacao;
-    verAplic.clear();
-    cStat = 0;
-    XMotivo.clear();
-    cUF = 0;
+    LimpaCabecalho();
     Protocolo.clear();
-    DhRecbto = {};
     protCTe = {};
     retCancCTe = {};
     procEventoCTe.clear();
@@ -85,13 +79,8 @@ bool TCTeConsulta::TratarResposta()
     RetWS = ExtrairResultado({QStringLiteral("cteConsultaCTResult")});
     xml::DocumentoXml doc;
     xmlNodePtr raiz = CarregarRetorno(doc, RetWS);
-    versao = xml::Atributo(raiz, "versao");
-    tpAmb = AmbienteFilho(raiz);
-    verAplic = TextoFilho(raiz, "verAplic");
-    cStat = InteiroFilho(raiz, "cStat");
-    XMotivo = TextoFilho(raiz, "xMotivo");
-    cUF = InteiroFilho(raiz, "cUF");
-    Msg = XMotivo;
+    LeCabecalho(raiz);
+    Msg = xMotivo;
 
     QString protXml;
     if (xmlNodePtr prot = xml::Filho(raiz, "protCTe")) {
@@ -105,7 +94,7 @@ bool TCTeConsulta::TratarResposta()
         retCancCTe.cStat = InteiroFilho(inf, "cStat");
         retCancCTe.xMotivo = TextoFilho(inf, "xMotivo");
         Protocolo = retCancCTe.nProt;
-        DhRecbto = retCancCTe.dhRecbto;
+        dhRecbto = retCancCTe.dhRecbto;
     }
     for (xmlNodePtr no : xml::Filhos(raiz, "procEventoCTe")) {
         TProcEventoConsulta evento;
@@ -121,13 +110,13 @@ bool TCTeConsulta::TratarResposta()
         if (evento.InfEvento.tpEvento == eventos::TFiscTipoEvento::teCancelamento &&
             !evento.RetInfEvento.nProt.isEmpty()) {
             Protocolo = evento.RetInfEvento.nProt;
-            DhRecbto = evento.RetInfEvento.dhRegEvento;
+            dhRecbto = evento.RetInfEvento.dhRegEvento;
         }
         procEventoCTe << evento;
     }
     if (Protocolo.isEmpty() && !protCTe.nProt.isEmpty()) {
         Protocolo = protCTe.nProt;
-        DhRecbto = protCTe.dhRecbto;
+        dhRecbto = protCTe.dhRecbto;
         Msg = protCTe.xMotivo;
     }
 
@@ -193,8 +182,8 @@ QString TCTeConsulta::GerarMsgLog() const
                "Versão Layout: %1\r\n Identificador: %2\r\n Ambiente: %3\r\n Versão Aplicativo: %4\r\n "
                "Status Código: %5\r\n Status Descrição: %6\r\n UF: %7\r\n Chave Acesso: %8\r\n "
                "Recebimento: %9\r\n Protocolo: %10")
-        .arg(versao, chave_, TipoAmbienteToStr(tpAmb), verAplic, QString::number(cStat), XMotivo, QString::number(cUF),
-             chave_, DhRecbto.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), Protocolo);
+        .arg(versao, chave_, TipoAmbienteToStr(tpAmb), verAplic, QString::number(cStat), xMotivo, QString::number(cUF),
+             chave_, dhRecbto.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), Protocolo);
 }
 
 }  // namespace tarvo::webservices

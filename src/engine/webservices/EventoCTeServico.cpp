@@ -19,10 +19,8 @@ bool Registrado(int cStat)
 
 void TCTeEnvEvento::LimparRetorno()
 {
-    cStat = 0;
-    xMotivo.clear();
-    TpAmb = TFiscTipoAmbiente::taHomologacao;
-    EventoRetorno = {};
+    LimpaCabecalho();
+    retEvento.clear();
     assinados_.clear();
 }
 
@@ -129,21 +127,15 @@ bool TCTeEnvEvento::TratarResposta()
             continue;
         eventos::TRetInfEvento r;
         eventos::LeRetInfEvento(inf, r);
-        if (EventoRetorno.retEvento.isEmpty()) {
-            EventoRetorno.versao = xml::Atributo(ret, "versao");
-            EventoRetorno.tpAmb = r.tpAmb;
-            EventoRetorno.verAplic = r.verAplic;
-            EventoRetorno.cStat = r.cStat;
-            EventoRetorno.xMotivo = r.xMotivo;
+        if (retEvento.isEmpty()) {
+            LeCabecalho(inf);
+            versao = xml::Atributo(ret, "versao");
         }
-        EventoRetorno.retEvento << r;
+        retEvento << r;
         infXml << SerializaComNamespaces(inf);
     }
-    if (EventoRetorno.retEvento.isEmpty())
+    if (retEvento.isEmpty())
         LancarSemResposta();
-    cStat = EventoRetorno.cStat;
-    xMotivo = EventoRetorno.xMotivo;
-    TpAmb = EventoRetorno.tpAmb;
     Msg = xMotivo;
     const bool sucesso = Registrado(cStat);
 
@@ -151,8 +143,8 @@ bool TCTeEnvEvento::TratarResposta()
     const cte::TArquivosConfCTe& arquivos = fisc_.Fisc.Configuracoes.Arquivos;
     for (int i = 0; i < origem.Count() && i < assinados_.size(); ++i) {
         eventos::TItemEvento& item = origem.Items(i);
-        for (int j = 0; j < EventoRetorno.retEvento.size(); ++j) {
-            const eventos::TRetInfEvento& r = EventoRetorno.retEvento.at(j);
+        for (int j = 0; j < retEvento.size(); ++j) {
+            const eventos::TRetInfEvento& r = retEvento.at(j);
             if (r.chCTe != item.InfEvento.chCTe)
                 continue;
             item.RetInfEvento = r;
@@ -179,7 +171,7 @@ QString TCTeEnvEvento::GerarMsgLog() const
     return QStringLiteral(
                "Versão Layout: %1\r\n Ambiente: %2\r\n Versão Aplicativo: %3\r\n Status Código: %4\r\n "
                "Status Descrição: %5")
-        .arg(EventoRetorno.versao, TipoAmbienteToStr(TpAmb), EventoRetorno.verAplic, QString::number(cStat), xMotivo);
+        .arg(versao, TipoAmbienteToStr(tpAmb), verAplic, QString::number(cStat), xMotivo);
 }
 
 }  // namespace tarvo::webservices

@@ -9,10 +9,8 @@ namespace tarvo::webservices {
 
 void TCTeInutilizacao::LimparRetorno()
 {
-    cStat = 0;
-    xMotivo.clear();
+    LimpaCabecalho();
     Protocolo.clear();
-    dhRecbto = {};
     NomeArquivo.clear();
     XML_ProcInutCTe.clear();
 }
@@ -72,10 +70,8 @@ bool TCTeInutilizacao::TratarResposta()
     RetWS = ExtrairResultado({QStringLiteral("cteInutilizacaoCTResult")});
     xml::DocumentoXml doc;
     xmlNodePtr inf = xml::Procura(CarregarRetorno(doc, RetWS), "infInut");
-    cStat = InteiroFilho(inf, "cStat");
-    xMotivo = TextoFilho(inf, "xMotivo");
+    LeCabecalho(inf);
     Protocolo = TextoFilho(inf, "nProt");
-    dhRecbto = DataHoraFilho(inf, "dhRecbto");
     Msg = xMotivo;
     if (cStat == 102 || cStat == 682) {
         XML_ProcInutCTe = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutCTe xmlns=\"") +

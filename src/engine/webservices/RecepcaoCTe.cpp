@@ -32,22 +32,10 @@ void TCTeRecepcao::Clear()
 
 void TCTeRecepcao::LimparRetorno()
 {
-    versao.clear();
-    TpAmb = TFiscTipoAmbiente::taHomologacao;
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    cUF = 0;
+    LimpaCabecalho();
     Recibo.clear();
-    dhRecbto = {};
     TMed = 0;
     Protocolo.clear();
-}
-
-bool TCTeRecepcao::EhOS() const
-{
-    cte::TConhecimentos& docs = fisc_.Fisc.Conhecimentos;
-    return docs.Count() > 0 ? docs.Items(0).CTe.ide.mod == 67 : fisc_.FamiliaConfigurada() == u"CTeOS";
 }
 
 QString TCTeRecepcao::ElementoDocumento() const
@@ -163,12 +151,7 @@ bool TCTeRecepcao::TratarResposta()
     xmlNodePtr raiz = CarregaCorpo(doc, RetWS);
     if (!raiz)
         LancarSemResposta();
-    versao = xml::Atributo(raiz, "versao");
-    TpAmb = AmbienteFilho(raiz);
-    verAplic = TextoFilho(raiz, "verAplic");
-    cStat = InteiroFilho(raiz, "cStat");
-    xMotivo = TextoFilho(raiz, "xMotivo");
-    cUF = InteiroFilho(raiz, "cUF");
+    LeCabecalho(raiz);
     if (xmlNodePtr infRec = xml::Filho(raiz, "infRec")) {
         Recibo = TextoFilho(infRec, "nRec");
         dhRecbto = DataHoraFilho(infRec, "dhRecbto");
@@ -209,7 +192,7 @@ QString TCTeRecepcao::GerarMsgLog() const
     return QStringLiteral(
                "Versão Layout: %1\r\n Ambiente: %2\r\n Versão Aplicativo: %3\r\n Status Código: %4\r\n "
                "Status Descrição: %5\r\n UF: %6\r\n dhRecbto: %7\r\n chCTe: %8")
-        .arg(versao, TipoAmbienteToStr(TpAmb), verAplic, QString::number(cStat), xMotivo, QString::number(cUF),
+        .arg(versao, TipoAmbienteToStr(tpAmb), verAplic, QString::number(cStat), xMotivo, QString::number(cUF),
              dhRecbto.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
              fisc_.Fisc.Conhecimentos.Count() > 0 ? fisc_.Fisc.Conhecimentos.Items(0).NumID() : QString());
 }
@@ -219,8 +202,7 @@ QString TCTeRecepcao::GerarMsgLog() const
 
 void TCTeRetRecepcao::LimparRetorno()
 {
-    cStat = 0;
-    xMotivo.clear();
+    LimpaCabecalho();
     cMsg = 0;
     xMsg.clear();
     ChaveCTe.clear();
@@ -258,8 +240,7 @@ bool TCTeRetRecepcao::TratarResposta()
     xmlNodePtr raiz = CarregaCorpo(doc, RetWS);
     if (!raiz)
         LancarSemResposta();
-    cStat = InteiroFilho(raiz, "cStat");
-    xMotivo = TextoFilho(raiz, "xMotivo");
+    LeCabecalho(raiz);
     cMsg = InteiroFilho(raiz, "cMsg");
     xMsg = TextoFilho(raiz, "xMsg");
     Msg = xMotivo;

@@ -1,23 +1,11 @@
 #pragma once
 
-#include "engine/config/TiposConfiguracao.h"
-
-#include <QDateTime>
-#include <QString>
-
-struct _xmlNode;
+#include "engine/webservices/CabecalhoRetorno.h"
 
 namespace tarvo::webservices {
 
 // The authority's answer to a service-status query (retConsStatServ of every family).
-struct RetornoStatusServico {
-    QString versao;
-    TFiscTipoAmbiente tpAmb = TFiscTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
-    QDateTime dhRecbto;
+struct RetornoStatusServico : CabecalhoRetorno {
     int TMed = 0;
     QDateTime dhRetorno;
     QString xObs;

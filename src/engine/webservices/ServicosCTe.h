@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/webservices/CabecalhoRetorno.h"
 #include "engine/webservices/RetornoStatusServico.h"
 #include "engine/cte/FiscCTe.h"
 #include "engine/eventos/EventoCTe.h"
@@ -79,7 +80,7 @@ protected:
 
 // Reception of the loaded documents (synchronous for layout 4.00; the CT-e OS, GTV-e and
 // simplified CT-e have their own services).
-class TCTeRecepcao : public TCTeWebService {
+class TCTeRecepcao : public TCTeWebService, public CabecalhoRetorno {
 public:
     explicit TCTeRecepcao(TFiscCTeServicos& fisc) : TCTeWebService(fisc, TStatusFiscCTe::stCTeRecepcao) {}
     void Clear() override;
@@ -87,14 +88,7 @@ public:
     int Lote = 0;
     bool Sincrono = true;
 
-    QString versao;
-    TFiscTipoAmbiente TpAmb = TFiscTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     QString Recibo;
-    QDateTime dhRecbto;
     int TMed = 0;
     QString Protocolo;
 
@@ -109,19 +103,16 @@ protected:
 
 private:
     QString ElementoDocumento() const;
-    bool EhOS() const;
     QString servicoTabela_;
 };
 
 // Receipt polling (layouts before 4.00): queries the receipt until the lot leaves processing.
-class TCTeRetRecepcao : public TCTeWebService {
+class TCTeRetRecepcao : public TCTeWebService, public CabecalhoRetorno {
 public:
     explicit TCTeRetRecepcao(TFiscCTeServicos& fisc) : TCTeWebService(fisc, TStatusFiscCTe::stCTeRetRecepcao) {}
     bool Executar() override;
 
     QString Recibo;
-    int cStat = 0;
-    QString xMotivo;
     int cMsg = 0;
     QString xMsg;
     QString ChaveCTe;
@@ -159,24 +150,17 @@ struct TRetCancCTe {
     QString xMotivo;
 };
 
-class TCTeConsulta : public TCTeWebService {
+class TCTeConsulta : public TCTeWebService, public CabecalhoRetorno {
 public:
     explicit TCTeConsulta(TFiscCTeServicos& fisc) : TCTeWebService(fisc, TStatusFiscCTe::stCTeConsulta) {}
     void Clear() override;
 
-    const QString& CTeChave() const { return chave_; }
     // Accepts only a valid key (punctuation removed), else raises "Chave "…" inválida.".
     void setCTeChave(const QString& chave);
     bool ExtrairEventos = false;
 
-    QString versao;
-    TFiscTipoAmbiente tpAmb = TFiscTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString XMotivo;
-    int cUF = 0;
+    // The protocol found (the cancellation's when cancelled); dhRecbto is its receipt.
     QString Protocolo;
-    QDateTime DhRecbto;
     cte::TProcCTe protCTe;
     TRetCancCTe retCancCTe;
     QList<TProcEventoConsulta> procEventoCTe;
@@ -195,25 +179,13 @@ private:
     QString chave_;
 };
 
-// The authority's reply to an event request.
-struct TRetEventoCTe {
-    QString versao;
-    TFiscTipoAmbiente tpAmb = TFiscTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    QList<eventos::TRetInfEvento> retEvento;
-};
-
-class TCTeEnvEvento : public TCTeWebService {
+// The header is the first registration's.
+class TCTeEnvEvento : public TCTeWebService, public CabecalhoRetorno {
 public:
     explicit TCTeEnvEvento(TFiscCTeServicos& fisc) : TCTeWebService(fisc, TStatusFiscCTe::stCTeEvento) {}
 
     int idLote = 0;
-    int cStat = 0;
-    QString xMotivo;
-    TFiscTipoAmbiente TpAmb = TFiscTipoAmbiente::taHomologacao;
-    TRetEventoCTe EventoRetorno;
+    QList<eventos::TRetInfEvento> retEvento;  // the registrations of the reply, in order
 
 protected:
     QString NomeClasse() const override { return QStringLiteral("TCTeEnvEvento"); }
@@ -229,7 +201,7 @@ private:
 };
 
 // Invalidation of a range of numbers (discontinued from layout 4.00).
-class TCTeInutilizacao : public TCTeWebService {
+class TCTeInutilizacao : public TCTeWebService, public CabecalhoRetorno {
 public:
     explicit TCTeInutilizacao(TFiscCTeServicos& fisc) : TCTeWebService(fisc, TStatusFiscCTe::stCTeInutilizacao) {}
 
@@ -241,10 +213,7 @@ public:
     int NumeroInicial = 0;
     int NumeroFinal = 0;
 
-    int cStat = 0;
-    QString xMotivo;
     QString Protocolo;
-    QDateTime dhRecbto;
     QString NomeArquivo;
     QString XML_ProcInutCTe;
 

@@ -83,12 +83,6 @@ const TabelaServicos& TComponenteDFe::Tabela()
     return tabela_;
 }
 
-void TComponenteDFe::RecarregarTabela()
-{
-    tabela_ = TabelaServicos();
-    ConfWebServices.Params.clear();
-}
-
 TDFeWebService::TDFeWebService(TComponenteDFe& componente) : componente_(componente)
 {
     EnvelopeAtributos = QStringLiteral(

@@ -59,8 +59,6 @@ public:
     // file IniServicos when it exists, else the resource named ResourceName built into the
     // program. Params holds the table read.
     const TabelaServicos& Tabela();
-    // Forgets the table read (the next use reads it again).
-    void RecarregarTabela();
 
     // Namespace of the family's layouts ("http://www.portalfiscal.inf.br/cte").
     virtual QString NamespaceURI() const = 0;

@@ -51,11 +51,6 @@ void TabelaServicos::Carregar(const QString& texto, const QString& nomeRecurso)
     carregada_ = true;
 }
 
-bool TabelaServicos::ExisteSecao(const QString& secao) const
-{
-    return Procura(secao) != nullptr;
-}
-
 QString TabelaServicos::Valor(const QString& secao, const QString& chave) const
 {
     const Secao* s = Procura(secao);

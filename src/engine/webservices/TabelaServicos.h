@@ -22,11 +22,9 @@ public:
     // The table's text and the name the messages give it (the resource name).
     void Carregar(const QString& texto, const QString& nomeRecurso);
     bool Carregada() const { return carregada_; }
-    const QString& NomeRecurso() const { return nomeRecurso_; }
     // The table as text lines (the component's Params).
     const QStringList& Linhas() const { return linhas_; }
 
-    bool ExisteSecao(const QString& secao) const;
     // Value of a key of one section, without redirection (empty when absent).
     QString Valor(const QString& secao, const QString& chave) const;
 

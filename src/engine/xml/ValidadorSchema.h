@@ -27,8 +27,6 @@ public:
     // The same for a document already parsed.
     bool Validar(xmlDocPtr doc, const QString& arquivoSchema, QString& erro) const;
 
-    const QString& PastaSchemas() const { return pasta_; }
-
 private:
     QString caminho(const QString& arquivoSchema) const;
     QString pasta_;

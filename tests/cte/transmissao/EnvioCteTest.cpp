@@ -131,7 +131,7 @@ TEST_F(EnvioCteTest, CorrigeReparaChaveSemStatusPor100_101e217)
     EXPECT_EQ(coluna(autorizado, "ENVIO_STATUS_CANCELADO"), QStringLiteral("S"));
     EXPECT_EQ(coluna(autorizado, "JUSTIFICA_CANCEL"), QStringLiteral("Sem Justificativa"));
     EXPECT_TRUE(mensagens().contains(QStringLiteral("CT-e consta como cancelada!\r") +
-                                     cte::ComponentesCTe::de(*ambiente.dm).servicos().WebServices.Consulta.XMotivo +
+                                     cte::ComponentesCTe::de(*ambiente.dm).servicos().WebServices.Consulta.xMotivo +
                                      QStringLiteral("|Emissor de CTe|INFO")));
 
     proximoNumero();

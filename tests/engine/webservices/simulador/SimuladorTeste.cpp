@@ -150,7 +150,7 @@ TEST_F(Simulador, ConsultaDeChaveDesconhecida)
     const QString chave = ChaveDesconhecida();
     const QString msg = MensagemDe([&] { ws().Consultar(chave); });
     EXPECT_EQ(ws().WebServices.Consulta.cStat, 217);
-    EXPECT_EQ(msg, ws().WebServices.Consulta.XMotivo);
+    EXPECT_EQ(msg, ws().WebServices.Consulta.xMotivo);
     EXPECT_FALSE(msg.isEmpty());
     EXPECT_EQ(MensagemDe([&] { ws().Consultar(QStringLiteral("123")); }), QStringLiteral("Chave \"123\" inválida."));
 }
