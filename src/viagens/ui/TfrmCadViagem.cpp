@@ -10,6 +10,7 @@
 #include "shell/DM.h"
 #include "shell/Interacao.h"
 #include "shell/ui/NavegacaoTeclado.h"
+#include "registers/ui/FonteVisoesCadastros.h"
 #include "shell/ui/TFrameViews.h"
 #include "shell/ui/VinculoCampos.h"
 
@@ -58,7 +59,7 @@ TfrmCadViagem::TfrmCadViagem(TDM& dm, QWidget* parent)
     : TfrmCadNovo(dm.interacao(), VerificadorAcesso(dm), parent),
       m_dm(dm),
       m_cadastro(dm),
-      m_views(new TFrameViews(dm.Conec(), this))
+      m_views(new TFrameViews(dm.Conec(), fonteVisoesCadastros(), this))
 {
     setObjectName(QStringLiteral("frmCadViagem"));
     setWindowTitle(QStringLiteral("Cadastro de Viagem"));
