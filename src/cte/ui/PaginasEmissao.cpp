@@ -4,14 +4,14 @@
 #include "cte/ui/PainelLista.h"
 #include "cte/ui/TfrmEmissao.h"
 #include "registers/ui/CamposCadastro.h"
+#include "registers/ui/ConsultasCadastros.h"
 #include "registers/ui/TFrmConsCli.h"
-#include "registers/ui/TfrmConsFuncionario.h"
-#include "registers/ui/TfrmConsVeiculo.h"
-#include "rotas/ui/TfrmConsultasRota.h"
 #include "registers/ui/VinculoVisao.h"
+#include "rotas/ui/TfrmConsultasRota.h"
 #include "shell/DM.h"
 #include "shell/ui/NavegacaoTeclado.h"
 #include "shell/ui/TFrameViews.h"
+#include "shell/ui/TfrmConsNovos.h"
 #include "shell/ui/VinculoCampos.h"
 
 #include <QCheckBox>
@@ -669,7 +669,7 @@ QWidget* TfrmEmissao::criaRodoviario()
                                     {QStringLiteral("PLACA"), t(" Placa do Veiculo ")}},
                                    rodoviario);
     veiculos->aoNovo = [this] {
-        auto* consulta = new TfrmConsVeiculo(m_dm.Conec(), interacao(), this);
+        auto* consulta = new TfrmConsNovos(m_dm.Conec(), interacao(), consultas::veiculos(), this);
         connect(consulta, &TfrmConsNovos::escolhido, this,
                 [this](const QVariantMap& linha) { InsereVeiculo(linha.value(QStringLiteral("COD")).toInt()); });
         consulta->exec();
@@ -681,7 +681,7 @@ QWidget* TfrmEmissao::criaRodoviario()
                                       {QStringLiteral("CPF_FUN"), t(" CPF do Funcionário ")}},
                                      rodoviario);
     motoristas->aoNovo = [this] {
-        auto* consulta = new TfrmConsFuncionario(m_dm.Conec(), interacao(), this);
+        auto* consulta = new TfrmConsNovos(m_dm.Conec(), interacao(), consultas::funcionarios(), this);
         connect(consulta, &TfrmConsNovos::escolhido, this,
                 [this](const QVariantMap& linha) { InsereMotorista(linha.value(QStringLiteral("COD_FUN")).toInt()); });
         consulta->exec();

@@ -9,6 +9,7 @@
 #include "shell/DM.h"
 #include "shell/Interacao.h"
 #include "shell/ui/GradeConsulta.h"
+#include "registers/ui/FonteVisoesCadastros.h"
 #include "shell/ui/TFrameViews.h"
 
 #include <QAction>
@@ -34,7 +35,7 @@ TfrmEmissao::TfrmEmissao(TDM& dm, TListaMultiThread& trabalhadores, QWidget* par
       m_trabalhadores(trabalhadores),
       m_cadastro(dm),
       m_importacao(m_cadastro),
-      m_views(new TFrameViews(dm.Conec(), this))
+      m_views(new TFrameViews(dm.Conec(), fonteVisoesCadastros(), this))
 {
     setObjectName(QStringLiteral("frmEmissao"));
     setWindowTitle(QStringLiteral("Emissão de CT-e"));

@@ -1,7 +1,8 @@
 #include "registers/ui/TfrmCadCentroCusto.h"
 
 #include "registers/ui/CamposCadastro.h"
-#include "registers/ui/ConsultasViagem.h"
+#include "registers/ui/ConsultasCadastros.h"
+#include "registers/ui/TfrmConsSimples.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -96,7 +97,7 @@ void TfrmCadCentroCusto::InsereCentroCusto(const QString& Conta)
 
 void TfrmCadCentroCusto::abreConsulta()
 {
-    auto* consulta = new TfrmConsCentroCusto(dm(), this);
+    auto* consulta = new TfrmConsSimples(dm(), consultas::centrosCusto(), this);
     connect(consulta, &TfrmConsSimples::escolhido, this, [this](int, const QVariantMap& linha) {
         InsereCentroCusto(linha.value(QStringLiteral("CONTA")).toString());
     });

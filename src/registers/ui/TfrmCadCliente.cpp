@@ -5,6 +5,7 @@
 #include "registers/ui/VinculoVisao.h"
 #include "shell/Acesso.h"
 #include "shell/DM.h"
+#include "registers/ui/FonteVisoesCadastros.h"
 #include "shell/ui/TFrameViews.h"
 #include "shell/ui/VinculoCampos.h"
 
@@ -27,7 +28,7 @@ TfrmCadCliente::TfrmCadCliente(TDM& dm, TListaMultiThread& trabalhadores, QWidge
       m_dm(dm),
       m_trabalhadores(trabalhadores),
       m_cadastro(dm),
-      m_views(new TFrameViews(dm.Conec(), this))
+      m_views(new TFrameViews(dm.Conec(), fonteVisoesCadastros(), this))
 {
     setObjectName(QStringLiteral("frmCadCliente"));
     setWindowTitle(QStringLiteral("Cadastro de Clientes"));

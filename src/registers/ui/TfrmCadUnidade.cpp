@@ -1,7 +1,8 @@
 #include "registers/ui/TfrmCadUnidade.h"
 
 #include "registers/ui/CamposCadastro.h"
-#include "registers/ui/ConsultasViagem.h"
+#include "registers/ui/ConsultasCadastros.h"
+#include "registers/ui/TfrmConsSimples.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -58,7 +59,7 @@ void TfrmCadUnidade::InsereUnidade(int CodUnidade)
 
 void TfrmCadUnidade::abreConsulta()
 {
-    auto* consulta = new TfrmConsUnidade(dm(), this);
+    auto* consulta = new TfrmConsSimples(dm(), consultas::unidades(), this);
     connect(consulta, &TfrmConsSimples::escolhido, this,
             [this](int, const QVariantMap& linha) { InsereUnidade(linha.value(QStringLiteral("CODIGO")).toInt()); });
     consulta->open();

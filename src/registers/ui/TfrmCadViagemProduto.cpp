@@ -1,8 +1,9 @@
 #include "registers/ui/TfrmCadViagemProduto.h"
 
 #include "registers/ui/CamposCadastro.h"
-#include "registers/ui/ConsultasViagem.h"
+#include "registers/ui/ConsultasCadastros.h"
 #include "registers/ui/TfrmCadUnidade.h"
+#include "registers/ui/TfrmConsSimples.h"
 #include "shell/DM.h"
 #include "shell/InicioAplicacao.h"
 #include "shell/Interacao.h"
@@ -139,7 +140,7 @@ bool TfrmCadViagemProduto::eventFilter(QObject* objeto, QEvent* evento)
 
 void TfrmCadViagemProduto::abreConsultaUnidade()
 {
-    auto* consulta = new TfrmConsUnidade(dm(), this);
+    auto* consulta = new TfrmConsSimples(dm(), consultas::unidades(), this);
     consulta->Tag = 1;
     connect(consulta, &TfrmConsSimples::escolhido, this, [this](int, const QVariantMap& linha) {
         InsereUnidade(linha.value(QStringLiteral("CODIGO")).toInt());
@@ -155,7 +156,7 @@ void TfrmCadViagemProduto::abreCadastroUnidade()
 
 void TfrmCadViagemProduto::abreConsulta()
 {
-    auto* consulta = new TfrmConsViagemProduto(dm(), this);
+    auto* consulta = new TfrmConsSimples(dm(), consultas::produtosViagem(), this);
     connect(consulta, &TfrmConsSimples::escolhido, this,
             [this](int, const QVariantMap& linha) { InsereProduto(linha.value(QStringLiteral("COD_PRO")).toInt()); });
     consulta->open();

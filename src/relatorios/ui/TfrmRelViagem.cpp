@@ -1,9 +1,10 @@
 #include "relatorios/ui/TfrmRelViagem.h"
 
-#include "registers/ui/ConsultasViagem.h"
-#include "registers/ui/TfrmConsVeiculo.h"
+#include "registers/ui/ConsultasCadastros.h"
+#include "registers/ui/TfrmConsSimples.h"
 #include "shell/Contexto.h"
 #include "shell/DM.h"
+#include "shell/ui/TfrmConsNovos.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -183,9 +184,9 @@ void TfrmRelViagem::abreConsulta(QObject* caixa)
 {
     if (caixa == edtCodVeiculo) {
         // The look-ups free themselves when closed.
-        auto* veiculos = new ui::TfrmConsVeiculo(m_dm.Conec(), m_interacao, this);
+        auto* veiculos = new ui::TfrmConsNovos(m_dm.Conec(), m_interacao, ui::consultas::veiculos(), this);
         veiculos->Tag = kAlvoRelatorio;
-        connect(veiculos, &ui::TfrmConsVeiculo::escolhido, this, [this](const QVariantMap& linha) {
+        connect(veiculos, &ui::TfrmConsNovos::escolhido, this, [this](const QVariantMap& linha) {
             edtCodVeiculo->setText(linha.value(QStringLiteral("COD")).toString());
             edtPlaca->setText(linha.value(QStringLiteral("PLACA")).toString());
         });
@@ -193,8 +194,8 @@ void TfrmRelViagem::abreConsulta(QObject* caixa)
         return;
     }
     const bool conta = caixa == edtConta;
-    ui::TfrmConsSimples* consulta = conta ? static_cast<ui::TfrmConsSimples*>(new ui::TfrmConsCentroCusto(m_dm, this))
-                                          : new ui::TfrmConsViagemProduto(m_dm, this);
+    auto* consulta =
+        new ui::TfrmConsSimples(m_dm, conta ? ui::consultas::centrosCusto() : ui::consultas::produtosViagem(), this);
     consulta->Tag = kAlvoRelatorio;
     connect(consulta, &ui::TfrmConsSimples::escolhido, this, [this, conta](int, const QVariantMap& linha) {
         if (conta) {

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 
 namespace tarvo::db {
@@ -31,12 +32,15 @@ struct OpcaoConsulta {
 struct DefinicaoConsulta {
     QString objeto = {};  // object name, for the tests and the keyboard rules
     QString titulo = {};
+    QString dica = {};  // the window's tooltip
     QList<ColunaGrade> colunas = {};
 
     QString rotuloFiltro = QStringLiteral("Filtrar :");
     ConsultaFiltravel consulta = {};
     QString expressaoFiltro = {};
-    bool daEmpresa = false;  // the statement takes :COD_EMP, the current company
+    bool daEmpresa = false;       // the statement takes :COD_EMP, the current company
+    QVariantMap parametros = {};  // the statement's other named parameters
+    bool ordemDaBusca = false;    // the filtered rows come in the order of the search column
 
     QList<OpcaoConsulta> opcoes = {};
     int opcaoInicial = 0;

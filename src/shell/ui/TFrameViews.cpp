@@ -1,7 +1,6 @@
 #include "shell/ui/TFrameViews.h"
 
 #include "db/DataSet.h"
-#include "shell/Contexto.h"
 #include "shell/ui/GradeConsulta.h"
 #include "shell/ui/ModeloDataSet.h"
 
@@ -15,9 +14,8 @@ namespace tarvo::ui {
 
 namespace {
 struct DefinicaoVisao {
-    QString sql;  // empty for the views held in memory
     QList<ColunaGrade> colunas;
-    QList<QStringList> linhas;
+    QList<QStringList> linhas;  // empty for the views read from the database
 };
 
 DefinicaoVisao definicao(TFrameViews::Visao visao)
@@ -25,53 +23,39 @@ DefinicaoVisao definicao(TFrameViews::Visao visao)
     using V = TFrameViews::Visao;
     switch (visao) {
         case V::Clientes:
-            return {QStringLiteral("SELECT * FROM CLIENTE ORDER BY NOME_CLI"),
-                    {{QStringLiteral("COD_CLI"), QStringLiteral("Código")},
+            return {{{QStringLiteral("COD_CLI"), QStringLiteral("Código")},
                      {QStringLiteral("NOME_CLI"), QStringLiteral("Nome")},
                      {QStringLiteral("CNPJ_CLI"), QStringLiteral("CNPJ/CPF")},
                      {QStringLiteral("ESTRES_CLI"), QStringLiteral("UF")}},
                     {}};
         case V::Municipios:
-            return {QStringLiteral("SELECT MUNICIPIOS.*, ( DESCRICAO || ' / ' || UF || ' - ' || CODIGO_MUNICIPIO ) "
-                                   "DESC_MOST  FROM MUNICIPIOS"),
-                    {{QStringLiteral("DESC_MOST"), QStringLiteral("Município")},
+            return {{{QStringLiteral("DESC_MOST"), QStringLiteral("Município")},
                      {QStringLiteral("CODIGO_MUNICIPIO"), QStringLiteral("IBGE")},
                      {QStringLiteral("DESCRICAO"), QStringLiteral("Nome")}},
                     {}};
         case V::Veiculos:
-            return {QStringLiteral("SELECT * FROM VEICULOS WHERE COD_EMP=:COD_EMP"),
-                    {{QStringLiteral("COD"), QStringLiteral("Código")},
+            return {{{QStringLiteral("COD"), QStringLiteral("Código")},
                      {QStringLiteral("PLACA"), QStringLiteral("Placa")},
                      {QStringLiteral("RENAVAM"), QStringLiteral("Renavam")}},
                     {}};
         case V::Funcionarios:
-            return {QStringLiteral("SELECT * FROM FUNCIONARIO"),
-                    {{QStringLiteral("COD_FUN"), QStringLiteral("Código")},
+            return {{{QStringLiteral("COD_FUN"), QStringLiteral("Código")},
                      {QStringLiteral("NOME_FUN"), QStringLiteral("Nome")},
                      {QStringLiteral("CPF_FUN"), QStringLiteral("CPF")},
                      {QStringLiteral("DATA_ADM_FUN"), QStringLiteral("Admissão")}},
                     {}};
         case V::Paises:
-            return {QStringLiteral("SELECT * FROM PAISES"),
-                    {{QStringLiteral("COD"), QStringLiteral("Código")},
+            return {{{QStringLiteral("COD"), QStringLiteral("Código")},
                      {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
                     {}};
         case V::Cfop:
-            // The codes of a transport service rendered (5.35x, 6.35x, 7.358, x.932) come first.
-            return {
-                QStringLiteral("select CF.*, ( cf.cod_cfo || '-' || cf.nome_cfo ) DESC_MOST from cfop cf "
-                               "order by case when cf.cod_cfo >= 5000 and (mod(cf.cod_cfo, 1000) between 350 and 360 "
-                               "or mod(cf.cod_cfo, 1000) = 932) then 0 else 1 end, cf.cod_cfo"),
-                {{QStringLiteral("DESC_MOST"), QStringLiteral("CFOP")}},
-                {}};
+            return {{{QStringLiteral("DESC_MOST"), QStringLiteral("CFOP")}}, {}};
         case V::UnidadesMDFe:
-            return {{},
-                    {{QStringLiteral("COD"), QStringLiteral("Cód.")},
+            return {{{QStringLiteral("COD"), QStringLiteral("Cód.")},
                      {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
                     {{QStringLiteral("1"), QStringLiteral("KG")}, {QStringLiteral("2"), QStringLiteral("TONELADA")}}};
         case V::CST:
-            return {{},
-                    {{QStringLiteral("CST"), QStringLiteral("CST")},
+            return {{{QStringLiteral("CST"), QStringLiteral("CST")},
                      {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
                     {{QStringLiteral("SN"), QStringLiteral("Simples Nacional")},
                      {QStringLiteral("00"), QStringLiteral("Tributada integralmente")},
@@ -95,7 +79,8 @@ QStandardItemModel* modeloEmMemoria(const DefinicaoVisao& d, QObject* pai)
 }
 }  // namespace
 
-TFrameViews::TFrameViews(db::Conexao& conexao, QWidget* parent) : QWidget(parent), m_conexao(conexao)
+TFrameViews::TFrameViews(db::Conexao& conexao, const FonteVisoes& fonte, QWidget* parent)
+    : QWidget(parent), m_conexao(conexao), m_fonte(fonte)
 {
     setObjectName(QStringLiteral("FrameViews"));
     hide();
@@ -114,12 +99,12 @@ TFrameViews::VisaoAberta& TFrameViews::prepara(Visao visao)
     if (aberta.modelo)
         return aberta;
     const DefinicaoVisao d = definicao(visao);
-    if (d.sql.isEmpty()) {
+    if (!d.linhas.isEmpty()) {
         aberta.modelo = modeloEmMemoria(d, this);
         return aberta;
     }
     aberta.dados = new db::DataSet(m_conexao, this);
-    aberta.dados->defineSql(d.sql);
+    aberta.dados->defineSql(m_fonte.consulta(visao).sql);
     auto* modelo = new ModeloDataSet(*aberta.dados, this);
     modelo->defineColunas(d.colunas);
     aberta.modelo = modelo;
@@ -131,8 +116,9 @@ void TFrameViews::abre(Visao visao)
     VisaoAberta& aberta = prepara(visao);
     if (!aberta.dados)
         return;
-    if (visao == Visao::Veiculos)
-        aberta.dados->defineParametro(QStringLiteral("COD_EMP"), contexto().vCodEmpresa);
+    const QVariantMap parametros = m_fonte.consulta(visao).parametros;
+    for (auto it = parametros.begin(); it != parametros.end(); ++it)
+        aberta.dados->defineParametro(it.key(), it.value());
     aberta.dados->abre();
 }
 

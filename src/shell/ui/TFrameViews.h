@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/FonteVisoes.h"
+
 #include <QWidget>
 #include <map>
 
@@ -18,14 +20,14 @@ class ModeloDataSet;
 
 // The shared drop-down look-up views, embedded invisibly in the windows that need them. A
 // window creates the frame, opens the views it uses (abre), ties its combos to them
-// (ligaCombo) and the frame closes them when it is destroyed with the window. Vehicles are
-// those of the current company.
+// (ligaCombo) and the frame closes them when it is destroyed with the window. The lists read
+// from the database take their statements from the given source.
 class TFrameViews : public QWidget {
     Q_OBJECT
 public:
-    enum class Visao { Clientes, Municipios, Veiculos, Funcionarios, Paises, Cfop, UnidadesMDFe, CST };
+    using Visao = ui::Visao;
 
-    explicit TFrameViews(db::Conexao& conexao, QWidget* parent = nullptr);
+    TFrameViews(db::Conexao& conexao, const FonteVisoes& fonte, QWidget* parent = nullptr);
     ~TFrameViews() override;
 
     void abre(Visao visao);
@@ -44,6 +46,7 @@ private:
     VisaoAberta& prepara(Visao visao);
 
     db::Conexao& m_conexao;
+    const FonteVisoes& m_fonte;
     std::map<Visao, VisaoAberta> m_visoes;
 };
 

@@ -2,9 +2,10 @@
 
 #include "shell/DM.h"
 #include "shell/ui/BarraCadastro.h"
+#include "shell/ui/ConsultasAcesso.h"
 #include "shell/ui/EntradaMaiuscula.h"
 #include "shell/ui/TextoErro.h"
-#include "shell/ui/TfrmConsGrupo.h"
+#include "shell/ui/TfrmConsNovos.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -107,7 +108,7 @@ void TfrmCadGrupo::aplicaEstado(QChar acao)
 
 void TfrmCadGrupo::abreConsulta()
 {
-    auto* consulta = new TfrmConsGrupo(m_dm.Conec(), m_dm.interacao(), this);
+    auto* consulta = new TfrmConsNovos(m_dm.Conec(), m_dm.interacao(), consultas::grupos(), this);
     connect(consulta, &TfrmConsNovos::escolhido, this, [this](const QVariantMap& linha) {
         emit grupoEscolhido(linha.value(QStringLiteral("COD_GRUPO")).toInt());
     });

@@ -2,11 +2,11 @@
 
 #include "shell/Acesso.h"
 #include "shell/DM.h"
+#include "shell/ui/ConsultasAcesso.h"
 #include "shell/ui/EntradaMaiuscula.h"
 #include "shell/ui/GradeConsulta.h"
 #include "shell/ui/TfrmCadGrupo.h"
-#include "shell/ui/TfrmConsEmpresa.h"
-#include "shell/ui/TfrmConsGrupo.h"
+#include "shell/ui/TfrmConsNovos.h"
 #include "shell/ui/VinculoCampos.h"
 
 #include <QComboBox>
@@ -315,10 +315,10 @@ void TfrmCadUsuario::aoSairDaSenhaEmail()
 }
 
 // Opens a look-up whose chosen row gives its code to `escolhe`.
-template <typename Consulta>
-void TfrmCadUsuario::abreConsulta(const QString& campo, void (TfrmCadUsuario::*escolhe)(int))
+void TfrmCadUsuario::abreConsulta(const DefinicaoConsulta& definicao, const QString& campo,
+                                  void (TfrmCadUsuario::*escolhe)(int))
 {
-    auto* consulta = new Consulta(m_dm.Conec(), interacao(), this);
+    auto* consulta = new TfrmConsNovos(m_dm.Conec(), interacao(), definicao, this);
     connect(consulta, &TfrmConsNovos::escolhido, this,
             [this, campo, escolhe](const QVariantMap& linha) { (this->*escolhe)(linha.value(campo).toInt()); });
     consulta->open();
@@ -327,7 +327,7 @@ void TfrmCadUsuario::abreConsulta(const QString& campo, void (TfrmCadUsuario::*e
 void TfrmCadUsuario::abreConsultaGrupo()
 {
     if (m_cadastro.usuarios().editando())
-        abreConsulta<TfrmConsGrupo>(QStringLiteral("COD_GRUPO"), &TfrmCadUsuario::escolheGrupo);
+        abreConsulta(consultas::grupos(), QStringLiteral("COD_GRUPO"), &TfrmCadUsuario::escolheGrupo);
 }
 
 void TfrmCadUsuario::abreCadastroGrupo()
@@ -343,7 +343,7 @@ void TfrmCadUsuario::abreCadastroGrupo()
 void TfrmCadUsuario::abreConsultaEmpresa()
 {
     if (m_cadastro.podeEditarVinculos())
-        abreConsulta<TfrmConsEmpresa>(QStringLiteral("COD_EMP"), &TfrmCadUsuario::escolheEmpresa);
+        abreConsulta(consultas::empresas(), QStringLiteral("COD_EMP"), &TfrmCadUsuario::escolheEmpresa);
 }
 
 void TfrmCadUsuario::atualizaControles()

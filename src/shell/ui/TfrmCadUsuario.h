@@ -15,6 +15,8 @@ class TFiscMail;
 
 namespace tarvo::ui {
 
+struct DefinicaoConsulta;
+
 // The user register: the users with their group on the list page; on the edit page the tab
 // "Usuário" (name, password, group, company links) and the tab "Email" (the user's mail
 // settings, the scrambled mail password and the connection test).
@@ -42,8 +44,7 @@ private:
     void abreConsultaGrupo();
     void abreCadastroGrupo();
     void abreConsultaEmpresa();
-    template <typename Consulta>
-    void abreConsulta(const QString& campo, void (TfrmCadUsuario::*escolhe)(int));
+    void abreConsulta(const DefinicaoConsulta& definicao, const QString& campo, void (TfrmCadUsuario::*escolhe)(int));
     void aoMudarPagina();
     void aoClicarPagina(int pagina);
     void aoSairDoGrupo();

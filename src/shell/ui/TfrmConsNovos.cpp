@@ -52,6 +52,8 @@ TfrmConsNovos::TfrmConsNovos(db::Conexao& conexao, Interacao& interacao, const D
     if (!definicao.objeto.isEmpty())
         setObjectName(definicao.objeto);
     setWindowTitle(definicao.titulo);
+    if (!definicao.dica.isEmpty())
+        setToolTip(definicao.dica);
     grade->setObjectName(QStringLiteral("grade"));
     grade->ligaDados(*m_dados);
     grade->defineColunas(definicao.colunas);
@@ -59,6 +61,8 @@ TfrmConsNovos::TfrmConsNovos(db::Conexao& conexao, Interacao& interacao, const D
         grade->installEventFilter(this);
     if (definicao.daEmpresa)
         m_dados->defineParametro(QStringLiteral("COD_EMP"), contexto().vCodEmpresa);
+    for (auto it = definicao.parametros.begin(); it != definicao.parametros.end(); ++it)
+        m_dados->defineParametro(it.key(), it.value());
 
     if (definicao.opcoes.isEmpty())
         montaFiltro();
@@ -199,11 +203,14 @@ void TfrmConsNovos::abreSemFiltro()
 
 void TfrmConsNovos::Filtrar()
 {
+    const ColunaGrade* coluna = grade->colunaBusca();
     QString expressao = m_definicao.expressaoFiltro;
-    if (expressao.isEmpty())
-        if (const ColunaGrade* coluna = grade->colunaBusca())
-            expressao = coluna->expressao();
-    aplicaFiltro(*m_dados, m_definicao.consulta, expressao, edtFiltro->text());
+    if (expressao.isEmpty() && coluna)
+        expressao = coluna->expressao();
+    ConsultaFiltravel consulta = m_definicao.consulta;
+    if (m_definicao.ordemDaBusca && coluna)
+        consulta.ordem = coluna->expressao();
+    aplicaFiltro(*m_dados, consulta, expressao, edtFiltro->text());
 }
 
 void TfrmConsNovos::Pesquisar()

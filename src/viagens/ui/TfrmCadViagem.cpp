@@ -2,15 +2,16 @@
 
 #include "registers/CentroCusto.h"
 #include "registers/ui/CamposCadastro.h"
-#include "registers/ui/ConsultasViagem.h"
-#include "registers/ui/TfrmConsFuncionario.h"
-#include "registers/ui/TfrmConsVeiculo.h"
+#include "registers/ui/ConsultasCadastros.h"
+#include "registers/ui/FonteVisoesCadastros.h"
+#include "registers/ui/TfrmConsSimples.h"
 #include "registers/ui/VinculoVisao.h"
 #include "shell/Acesso.h"
 #include "shell/DM.h"
 #include "shell/Interacao.h"
 #include "shell/ui/NavegacaoTeclado.h"
 #include "shell/ui/TFrameViews.h"
+#include "shell/ui/TfrmConsNovos.h"
 #include "shell/ui/VinculoCampos.h"
 
 #include <QComboBox>
@@ -58,7 +59,7 @@ TfrmCadViagem::TfrmCadViagem(TDM& dm, QWidget* parent)
     : TfrmCadNovo(dm.interacao(), VerificadorAcesso(dm), parent),
       m_dm(dm),
       m_cadastro(dm),
-      m_views(new TFrameViews(dm.Conec(), this))
+      m_views(new TFrameViews(dm.Conec(), fonteVisoesCadastros(), this))
 {
     setObjectName(QStringLiteral("frmCadViagem"));
     setWindowTitle(QStringLiteral("Cadastro de Viagem"));
@@ -131,7 +132,7 @@ QGroupBox* TfrmCadViagem::criaDadosViagem()
     connect(consultaMotorista, &QPushButton::clicked, this, [this] {
         if (!m_cadastro.viagens().editando())
             return;
-        auto* consulta = new TfrmConsFuncionario(m_dm.Conec(), interacao(), this);
+        auto* consulta = new TfrmConsNovos(m_dm.Conec(), interacao(), consultas::funcionarios(), this);
         connect(consulta, &TfrmConsNovos::escolhido, this,
                 [this](const QVariantMap& linha) { InsereMotorista(linha.value(QStringLiteral("COD_FUN")).toInt()); });
         consulta->exec();
@@ -153,7 +154,7 @@ QGroupBox* TfrmCadViagem::criaDadosViagem()
     connect(consultaVeiculo, &QPushButton::clicked, this, [this] {
         if (!m_cadastro.viagens().editando())
             return;
-        auto* consulta = new TfrmConsVeiculo(m_dm.Conec(), interacao(), this);
+        auto* consulta = new TfrmConsNovos(m_dm.Conec(), interacao(), consultas::veiculos(), this);
         connect(consulta, &TfrmConsNovos::escolhido, this,
                 [this](const QVariantMap& linha) { InsereVeiculo(linha.value(QStringLiteral("COD")).toInt()); });
         consulta->exec();
@@ -189,7 +190,7 @@ QGroupBox* TfrmCadViagem::criaLancamentos()
     connect(consultaConta, &QPushButton::clicked, this, [this] {
         if (!m_lancamento)
             return;
-        auto* consulta = new TfrmConsCentroCusto(m_dm, this);
+        auto* consulta = new TfrmConsSimples(m_dm, consultas::centrosCusto(), this);
         consulta->Tag = 1;
         connect(consulta, &TfrmConsSimples::escolhido, this, [this](int, const QVariantMap& linha) {
             InsereCentroCusto(linha.value(QStringLiteral("CONTA")).toString());
@@ -214,7 +215,7 @@ QGroupBox* TfrmCadViagem::criaLancamentos()
     connect(consultaProduto, &QPushButton::clicked, this, [this] {
         if (!m_lancamento)
             return;
-        auto* consulta = new TfrmConsViagemProduto(m_dm, this);
+        auto* consulta = new TfrmConsSimples(m_dm, consultas::produtosViagem(), this);
         consulta->Tag = 1;
         connect(consulta, &TfrmConsSimples::escolhido, this, [this](int, const QVariantMap& linha) {
             InsereProduto(linha.value(QStringLiteral("COD_PRO")).toInt());

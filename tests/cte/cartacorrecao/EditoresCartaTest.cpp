@@ -9,6 +9,7 @@
 #include "db/DataSet.h"
 #include "shell/Contexto.h"
 #include "shell/ui/GradeConsulta.h"
+#include "shell/ui/TfrmConsNovos.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -179,18 +181,23 @@ TEST(EditoresCarta, ConsultasDoCatalogo)
     if (contagem(ambiente, QStringLiteral("CORRECAO_CAMPO")) == 0)
         ambiente.dm->AtualizaCatalogoCorrecao();
 
-    auto* grupos = new tarvo::cte::TfrmConsGrupoCorrecao(ambiente.dm->Conec(), ambiente.operador);
+    auto* grupos = new ui::TfrmConsNovos(ambiente.dm->Conec(), ambiente.operador, ui::consultas::gruposCorrecao());
     grupos->show();
     EXPECT_EQ(grupos->dados().quantidade(), 14);
     grupos->findChild<ui::GradeConsulta*>(QStringLiteral("grade"))->escolheColunaBusca(1);
+    QTest::keyClick(grupos->findChild<QLineEdit*>(QStringLiteral("edtFiltro")), Qt::Key_Return);
+    QStringList descricoes;
+    for (int i = 0; i < grupos->dados().quantidade(); ++i)
+        descricoes << grupos->dados().valorNaLinha(i, QStringLiteral("DESCRICAO")).toString().toUpper();
+    EXPECT_TRUE(std::is_sorted(descricoes.begin(), descricoes.end())) << "na ordem da coluna de busca";
     QTest::keyClicks(grupos->findChild<QLineEdit*>(QStringLiteral("edtFiltro")), QStringLiteral("remetente"));
     QTest::keyClick(grupos->findChild<QLineEdit*>(QStringLiteral("edtFiltro")), Qt::Key_Return);
     ASSERT_EQ(grupos->dados().quantidade(), 1);
     EXPECT_EQ(grupos->dados().valor(QStringLiteral("GRUPO")).toString(), QStringLiteral("rem"));
     grupos->close();
 
-    auto* campos =
-        new tarvo::cte::TfrmConsCampoCorrecao(ambiente.dm->Conec(), ambiente.operador, QStringLiteral("ide"));
+    auto* campos = new ui::TfrmConsNovos(ambiente.dm->Conec(), ambiente.operador,
+                                         ui::consultas::camposCorrecao(QStringLiteral("ide")));
     campos->show();
     QStringList nomes;
     for (int i = 0; i < campos->dados().quantidade(); ++i)

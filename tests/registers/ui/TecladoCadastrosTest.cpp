@@ -29,7 +29,7 @@ struct Janela {
     const char* novo;                  // the toolbar's "Novo"
     QStringList caminho;               // the editable boxes Enter walks from the first one, in the order shown
     const char* consultaF2 = nullptr;  // the box whose F2 opens a look-up
-    const char* consulta = nullptr;    // and the look-up's class
+    const char* consulta = nullptr;    // and the look-up's object name
 };
 
 template <typename T>
@@ -74,7 +74,7 @@ const QList<Janela>& janelas()
          "btnNovo",
          {"edtProduto", "edtUnidade"},
          "edtUnidade",
-         "tarvo::ui::TfrmConsUnidade"},
+         "frmConsUnidade"},
         {"grupos", cria<ui::TfrmCadGrupo>, "btnNovo", {"edtGrupo"}},
     };
     return lista;
@@ -124,7 +124,7 @@ TEST_F(TecladoCadastrosTest, NovoEnterEF2)
             QString aberta;
             QTimer::singleShot(0, [&] {
                 if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != janela) {
-                    aberta = QString::fromLatin1(modal->metaObject()->className());
+                    aberta = modal->objectName();
                     modal->close();
                 }
             });

@@ -1,6 +1,7 @@
 #include "db/DataSet.h"
-#include "registers/ui/ConsultasViagem.h"
+#include "registers/ui/ConsultasCadastros.h"
 #include "registers/ui/TfrmCadCentroCusto.h"
+#include "registers/ui/TfrmConsSimples.h"
 #include "shell/login/JanelaComBanco.h"
 
 #include <QGroupBox>
@@ -87,7 +88,7 @@ TEST_F(TfrmCadCentroCustoTest, ContaGravadaSemPontosEEscolhasDeVolta)
 TEST_F(TfrmCadCentroCustoTest, ConsultaSoContasDeSeisDigitos)
 {
     abre();
-    auto* consulta = new ui::TfrmConsCentroCusto(*dm, janela);
+    auto* consulta = new ui::TfrmConsSimples(*dm, ui::consultas::centrosCusto(), janela);
     consulta->show();
     EXPECT_EQ(consulta->findChild<QGroupBox*>(QStringLiteral("gbPesquisa"))->title(), QStringLiteral("Nome da Conta"));
     const auto pesquisa = [&](int modo, const QString& texto) {

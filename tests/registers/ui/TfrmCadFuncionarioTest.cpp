@@ -1,7 +1,8 @@
 #include "db/DataSet.h"
+#include "registers/ui/ConsultasCadastros.h"
 #include "registers/ui/TfrmCadFuncionario.h"
-#include "registers/ui/TfrmConsFuncionario.h"
 #include "shell/login/JanelaComBanco.h"
+#include "shell/ui/TfrmConsNovos.h"
 
 #include <QDateEdit>
 #include <QPushButton>
@@ -29,7 +30,7 @@ TEST_F(TfrmCadFuncionarioTest, FuncionarioCompartilhadoEntreEmpresas)
     janela->close();
 
     contexto().vCodEmpresa = 2;
-    QPointer<ui::TfrmConsFuncionario> consulta = new ui::TfrmConsFuncionario(dm->Conec(), operador);
+    QPointer<ui::TfrmConsNovos> consulta = new ui::TfrmConsNovos(dm->Conec(), operador, ui::consultas::funcionarios());
     consulta->Tag = 1;
     QVariantMap escolhido;
     QObject::connect(consulta.data(), &ui::TfrmConsNovos::escolhido,

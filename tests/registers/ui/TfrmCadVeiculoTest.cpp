@@ -1,8 +1,9 @@
 #include "db/DataSet.h"
+#include "registers/ui/ConsultasCadastros.h"
 #include "registers/ui/TfrmCadVeiculo.h"
-#include "registers/ui/TfrmConsVeiculo.h"
 #include "shell/login/JanelaComBanco.h"
 #include "shell/ui/TelaPequena.h"
+#include "shell/ui/TfrmConsNovos.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -47,7 +48,7 @@ TEST_F(TfrmCadVeiculoTest, CodigoPorEmpresaEFiltroVazio)
                                   "FROM (SELECT * FROM VEICULOS ORDER BY COD_EMP, COD)")),
         QStringLiteral("1:1:ABC1D23:P 1:2:XYZ9876:P 2:1:QWE4R56:P"));
 
-    auto* consulta = new ui::TfrmConsVeiculo(dm->Conec(), operador);
+    auto* consulta = new ui::TfrmConsNovos(dm->Conec(), operador, ui::consultas::veiculos());
     EXPECT_EQ(consulta->dados().quantidade(), 1) << "só os veículos da empresa atual";
     delete consulta;
 }

@@ -1,7 +1,8 @@
 #include "db/DataSet.h"
-#include "registers/ui/ConsultasViagem.h"
+#include "registers/ui/ConsultasCadastros.h"
 #include "registers/ui/TfrmCadUnidade.h"
 #include "registers/ui/TfrmCadViagemProduto.h"
+#include "registers/ui/TfrmConsSimples.h"
 #include "shell/login/JanelaComBanco.h"
 
 using namespace tarvo;
@@ -66,7 +67,7 @@ TEST_F(TfrmCadViagemProdutoTest, UnidadeDigitadaEProdutoGravado)
 TEST_F(TfrmCadViagemProdutoTest, ConsultaDeUnidadesPeloInicio)
 {
     abre();
-    auto* consulta = new ui::TfrmConsUnidade(*dm, janela);
+    auto* consulta = new ui::TfrmConsSimples(*dm, ui::consultas::unidades(), janela);
     consulta->show();
     QTest::keyClicks(consulta->findChild<QLineEdit*>(QStringLiteral("edtPesquisa")), QStringLiteral("k"));
     consulta->Pesquisar();

@@ -4,8 +4,7 @@
 #include "shell/ui/GradeConsulta.h"
 #include "shell/ui/TfrmCadGrupo.h"
 #include "shell/ui/TfrmCadUsuario.h"
-#include "shell/ui/TfrmConsEmpresa.h"
-#include "shell/ui/TfrmConsGrupo.h"
+#include "shell/ui/TfrmConsNovos.h"
 #include "smtp/ServidorSmtpTeste.h"
 #include "support/Ambiente.h"
 
@@ -159,7 +158,7 @@ TEST_F(TfrmCadUsuarioTest, GrupoPorCodigoPelaConsultaEPeloCadastroDeGrupo)
     EXPECT_TRUE(filho<QLineEdit>("edtGrupo")->text().isEmpty());
 
     QTest::keyClick(filho<QLineEdit>("edtGrupo"), Qt::Key_F2);
-    auto* consulta = janela->findChild<ui::TfrmConsGrupo*>();
+    auto* consulta = janela->findChild<ui::TfrmConsNovos*>(QStringLiteral("frmConsGrupo"));
     ASSERT_NE(consulta, nullptr);
     EXPECT_EQ(consulta->windowTitle(), QStringLiteral("Consulta de Grupo"));
     auto* filtro = consulta->findChild<QLineEdit*>(QStringLiteral("edtFiltro"));
@@ -180,7 +179,7 @@ TEST_F(TfrmCadUsuarioTest, GrupoPorCodigoPelaConsultaEPeloCadastroDeGrupo)
     EXPECT_EQ(home.valor(QStringLiteral("SELECT COD_GRUPO FROM GRUPO_USUARIO WHERE NOME_GRUPO = 'FINANCEIRO'")).toInt(),
               8);
     QTest::mouseClick(grupo->findChild<QAbstractButton*>(QStringLiteral("btnConsultar")), Qt::LeftButton);
-    auto* consultaDoGrupo = grupo->findChild<ui::TfrmConsGrupo*>();
+    auto* consultaDoGrupo = grupo->findChild<ui::TfrmConsNovos*>(QStringLiteral("frmConsGrupo"));
     ASSERT_NE(consultaDoGrupo, nullptr);
     ASSERT_TRUE(consultaDoGrupo->dados().localiza(QStringLiteral("COD_GRUPO"), 8));
     QTest::mouseClick(consultaDoGrupo->findChild<QAbstractButton*>(QStringLiteral("btnLocalizar")), Qt::LeftButton);
@@ -209,7 +208,7 @@ TEST_F(TfrmCadUsuarioTest, VinculosDeEmpresaNaTela)
     EXPECT_TRUE(filho<QLineEdit>("edtCodEmpresa")->text().isEmpty());
 
     clica("btnConsultarEmpresa");
-    auto* consulta = janela->findChild<ui::TfrmConsEmpresa*>();
+    auto* consulta = janela->findChild<ui::TfrmConsNovos*>(QStringLiteral("frmConsEmpresa"));
     ASSERT_NE(consulta, nullptr);
     auto* filtro = consulta->findChild<QLineEdit*>(QStringLiteral("edtFiltro"));
     QTest::keyClicks(filtro, QStringLiteral("' OR 1=1 --"));

@@ -1,36 +1,14 @@
 #pragma once
 
-#include "shell/ui/TfrmConsNovos.h"
+#include "shell/ui/DefinicaoConsulta.h"
 
-namespace tarvo::cte {
+// The look-ups of the correction catalogue; their rows come in the order of the search column.
+namespace tarvo::ui::consultas {
 
-// The catalogue look-ups list their rows in the order of the search column.
-class TfrmConsCatalogo : public ui::TfrmConsNovos {
-    Q_OBJECT
-public:
-    using TfrmConsNovos::TfrmConsNovos;
+// The correctable groups of the CT-e, by group or description.
+const DefinicaoConsulta& gruposCorrecao();
+// The fields offered for correction, of one group (every group when empty), by group, field or
+// description.
+DefinicaoConsulta camposCorrecao(const QString& grupo);
 
-protected:
-    void defineConsultaCatalogo(const ui::ConsultaFiltravel& consulta);
-    void Filtrar() override;
-
-private:
-    ui::ConsultaFiltravel m_consulta;
-};
-
-// Look-up of the correctable groups of the CT-e, by group or description.
-class TfrmConsGrupoCorrecao : public TfrmConsCatalogo {
-    Q_OBJECT
-public:
-    TfrmConsGrupoCorrecao(db::Conexao& conexao, Interacao& interacao, QWidget* parent = nullptr);
-};
-
-// Look-up of the fields offered for correction, of one group (every group when empty), by group,
-// field or description.
-class TfrmConsCampoCorrecao : public TfrmConsCatalogo {
-    Q_OBJECT
-public:
-    TfrmConsCampoCorrecao(db::Conexao& conexao, Interacao& interacao, const QString& grupo, QWidget* parent = nullptr);
-};
-
-}  // namespace tarvo::cte
+}  // namespace tarvo::ui::consultas

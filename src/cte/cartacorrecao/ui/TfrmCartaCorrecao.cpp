@@ -7,6 +7,7 @@
 #include "shell/Interacao.h"
 #include "shell/ui/GradeConsulta.h"
 #include "shell/ui/TextoErro.h"
+#include "shell/ui/TfrmConsNovos.h"
 #include "shell/ui/VinculoCampos.h"
 
 #include <QApplication>
@@ -294,7 +295,7 @@ void TfrmCartaCorrecao::Enviar()
 
 void TfrmCartaCorrecao::escolheGrupo()
 {
-    auto* consulta = new TfrmConsGrupoCorrecao(m_dm.Conec(), m_interacao, this);
+    auto* consulta = new ui::TfrmConsNovos(m_dm.Conec(), m_interacao, ui::consultas::gruposCorrecao(), this);
     connect(consulta, &ui::TfrmConsNovos::escolhido, this, [this](const QVariantMap& linha) {
         m_carta.linhas().defineValor(QStringLiteral("GRUPO"), linha.value(QStringLiteral("GRUPO")));
         m_descGrupo->setText(linha.value(QStringLiteral("DESCRICAO")).toString());
@@ -304,7 +305,8 @@ void TfrmCartaCorrecao::escolheGrupo()
 
 void TfrmCartaCorrecao::escolheCampo()
 {
-    auto* consulta = new TfrmConsCampoCorrecao(m_dm.Conec(), m_interacao, m_grupo->text().trimmed(), this);
+    auto* consulta = new ui::TfrmConsNovos(m_dm.Conec(), m_interacao,
+                                           ui::consultas::camposCorrecao(m_grupo->text().trimmed()), this);
     connect(consulta, &ui::TfrmConsNovos::escolhido, this, [this](const QVariantMap& linha) {
         m_carta.linhas().defineValor(QStringLiteral("GRUPO"), linha.value(QStringLiteral("GRUPO")));
         m_carta.linhas().defineValor(QStringLiteral("CAMPO"), linha.value(QStringLiteral("CAMPO")));

@@ -1,6 +1,7 @@
 #include "shell/ui/TFrameViews.h"
 
 #include "db/DataSet.h"
+#include "registers/ui/FonteVisoesCadastros.h"
 #include "shell/Contexto.h"
 #include "support/HomeTemporaria.h"
 
@@ -21,7 +22,7 @@ TEST(TFrameViews, VisoesDoBancoEDaMemoria)
     db::Conexao conexao(home.parametros());
     conexao.conecta();
     contexto().vCodEmpresa = 1;
-    ui::TFrameViews visoes(conexao);
+    ui::TFrameViews visoes(conexao, ui::fonteVisoesCadastros());
     EXPECT_FALSE(visoes.isVisible());
 
     visoes.abre(Visao::Municipios);
