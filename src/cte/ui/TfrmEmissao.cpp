@@ -9,6 +9,7 @@
 #include "shell/DM.h"
 #include "shell/Interacao.h"
 #include "shell/ui/GradeConsulta.h"
+#include "shell/ui/JanelaNaFrente.h"
 #include "registers/ui/FonteVisoesCadastros.h"
 #include "shell/ui/TFrameViews.h"
 
@@ -147,6 +148,8 @@ void TfrmEmissao::showEvent(QShowEvent* evento)
     if (evento->spontaneous())
         return;
     QTimer::singleShot(0, this, [this] {
+        if (!janelaNaFrente(this))
+            return;
         if (m_cadastro.cte().aberto() && !m_cadastro.cte().editando())
             m_cadastro.cte().primeiro();
         Paginas->setCurrentIndex(0);

@@ -4,6 +4,7 @@
 #include "shell/ui/BarraCadastro.h"
 #include "shell/ui/EntradaMaiuscula.h"
 #include "shell/ui/GradeConsulta.h"
+#include "shell/ui/JanelaNaFrente.h"
 #include "shell/ui/NavegacaoTeclado.h"
 #include "shell/ui/TextoErro.h"
 #include "shell/ui/VinculoCampos.h"
@@ -186,7 +187,8 @@ void TfrmCadNovo::showEvent(QShowEvent* evento)
     Paginas->setCurrentWidget(m_consultaPagina);
     ordenaTabulacao(m_manutencao);
     pulaSomenteLeitura(m_manutencao);
-    edtFiltro->setFocus();
+    if (janelaNaFrente(this))
+        edtFiltro->setFocus();
     atualizaBotoes();
 }
 
