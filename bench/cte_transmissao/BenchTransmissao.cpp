@@ -44,7 +44,7 @@ void MontaAssinaValida(benchmark::State& estado)
             estado.SkipWithError("montagem recusada");
             break;
         }
-        conhecimentos.GerarCTe();
+        // As a send does it: the signing generates the XML it signs.
         conhecimentos.Assinar();
         conhecimentos.Validar();
     }

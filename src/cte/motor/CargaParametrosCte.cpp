@@ -107,12 +107,12 @@ QString pedePin(TDM& dm, const QString& aviso)
 
 // A certificate on a token or smart card: the workstation's module, and the PIN asked of the
 // operator when the engine needs it (kept by the engine in memory only).
-void defineDispositivo(TDFeSSL& ssl, const QVariantMap& p, TDM& dm)
+void defineDispositivo(TDFeSSL& ssl, const QVariantMap& p, const QString& modulo, TDM& dm)
 {
     const bool noDispositivo =
         p.value(QStringLiteral("CERTIFICADO_CAMINHO")).toString().trimmed() == seguranca::kLocalDispositivo;
     ssl.setStoreLocation(noDispositivo ? TSSLStoreLocation::slSmartCard : TSSLStoreLocation::slCurrentUser);
-    ssl.setModuloPkcs11(empresa::ModuloPkcs11(dm));
+    ssl.setModuloPkcs11(modulo);
     ssl.PedirPin = [&dm](const QString& aviso) { return pedePin(dm, aviso); };
 }
 
@@ -143,7 +143,7 @@ void ComponentesCTe::aplica(const ParametrosLidos& lidos, bool CTEOS)
 
     conf.setModeloDF(CTEOS ? TModeloCTe::moCTeOS : TModeloCTe::moCTe);
     conf.Geral.VersaoDF = TVersaoCTe::ve400;
-    defineDispositivo(m_fisc->SSL, p, m_dm);
+    defineDispositivo(m_fisc->SSL, p, lidos.moduloPkcs11, m_dm);
     defineCertificado(conf.Certificados, p, lidos.senha);
 }
 
@@ -188,6 +188,7 @@ void ComponentesCTe::CarregaParametros(bool CTEOS)
         lidos->linha = parametros;
         lidos->pastaPdf = combinaCaminho(empresa::CriaPastasEmpresa(dm), QStringLiteral("CTe"));
         lidos->senha = senhaCertificado(dm, parametros);
+        lidos->moduloPkcs11 = empresa::ModuloPkcs11(dm);
         aplica(*lidos, CTEOS);
         m_lidos = std::move(lidos);
     });

@@ -55,6 +55,7 @@ private:
         QVariantMap linha;
         QString pastaPdf;
         QString senha;
+        QString moduloPkcs11;  // the workstation's, from its INI
     };
     void aplica(const ParametrosLidos& lidos, bool CTEOS);
     void aplicaMostrandoErro(const std::function<void()>& passo);
