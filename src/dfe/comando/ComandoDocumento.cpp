@@ -1,7 +1,6 @@
 #include "dfe/comando/ComandoDocumento.h"
 
 #include "dfe/comando/OperadorComando.h"
-#include "db/Consulta.h"
 #include "engine/seguranca/TDFeSSL.h"
 #include "shell/CodigosSaida.h"
 #include "shell/DM.h"
@@ -40,21 +39,11 @@ void mostraCausa(OperadorComando& operador, const TDFeSSL& ssl)
 // The company chosen as the login's company selection does; false when there is none.
 bool selecionaEmpresa(TDM& dm, int codigo)
 {
-    const QVariantMap linha =
-        db::linhaUnica(dm.Conec(),
-                       QStringLiteral("SELECT COD_EMP, RAZAO_EMP, TIPO_EMP, CNPJ_EMP, EST_EMP FROM EMPRESA "
-                                      "WHERE COD_EMP = :emp"),
-                       {{QStringLiteral("emp"), codigo}});
-    if (linha.isEmpty())
-        return false;
-    empresa::EmpresaListada escolhida;
-    escolhida.COD_EMP = codigo;
-    escolhida.RAZAO_EMP = linha.value(QStringLiteral("RAZAO_EMP")).toString();
-    escolhida.TIPO_EMP = linha.value(QStringLiteral("TIPO_EMP")).toInt();
-    escolhida.CNPJ_EMP = linha.value(QStringLiteral("CNPJ_EMP")).toString();
-    escolhida.EST_EMP = linha.value(QStringLiteral("EST_EMP")).toString();
-    empresa::SelecaoEmpresa(dm).Entrar(escolhida);
-    return true;
+    empresa::SelecaoEmpresa selecao(dm);
+    const std::optional<empresa::EmpresaListada> escolhida = selecao.PorCodigo(codigo);
+    if (escolhida)
+        selecao.Entrar(*escolhida);
+    return escolhida.has_value();
 }
 
 int executaAcao(TDM& dm, OperadorComando& operador, const DefinicaoComando& definicao, int codEmpresa,

@@ -35,6 +35,23 @@ QList<EmpresaListada> SelecaoEmpresa::Lista()
     return empresas;
 }
 
+std::optional<EmpresaListada> SelecaoEmpresa::PorCodigo(int codigo)
+{
+    const QVariantMap linha = db::linhaUnica(
+        m_dm.Conec(),
+        QStringLiteral(
+            "SELECT RAZAO_EMP, TIPO_EMP, CNPJ_EMP, EST_EMP, CAMINHO_FOTO_EMP FROM EMPRESA WHERE COD_EMP = :emp"),
+        {{QStringLiteral("emp"), codigo}});
+    if (linha.isEmpty())
+        return std::nullopt;
+    return EmpresaListada{codigo,
+                          linha.value(QStringLiteral("RAZAO_EMP")).toString(),
+                          linha.value(QStringLiteral("TIPO_EMP")).toInt(),
+                          linha.value(QStringLiteral("CNPJ_EMP")).toString(),
+                          linha.value(QStringLiteral("EST_EMP")).toString(),
+                          linha.value(QStringLiteral("CAMINHO_FOTO_EMP")).toString()};
+}
+
 bool SelecaoEmpresa::SoEmpresaProvisoria(const QList<EmpresaListada>& empresas)
 {
     return empresas.size() == 1 && empresas.first().RAZAO_EMP == QLatin1String("EMPRESA TESTE");

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace tarvo {
 class TDM;
@@ -29,6 +30,10 @@ public:
     // The user's companies by code. An error is shown ("Erro ao buscar empresa!") and the rows
     // read until then are returned.
     QList<EmpresaListada> Lista();
+
+    // A company by code, whoever is logged in (a command line names its company); nothing when
+    // no such company exists.
+    std::optional<EmpresaListada> PorCodigo(int codigo);
 
     // The placeholder company of a fresh database: the user's only company, named "EMPRESA TESTE".
     static bool SoEmpresaProvisoria(const QList<EmpresaListada>& empresas);
