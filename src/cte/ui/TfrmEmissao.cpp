@@ -40,7 +40,8 @@ TfrmEmissao::TfrmEmissao(TDM& dm, TListaMultiThread& trabalhadores, QWidget* par
 {
     setObjectName(QStringLiteral("frmEmissao"));
     setWindowTitle(QStringLiteral("Emissão de CT-e"));
-    defineDSPadrao(m_cadastro.cte());
+    defineDSPadrao(m_cadastro.lista());
+    defineDSFormulario(m_cadastro.cte(), {QStringLiteral("COD_EMP"), QStringLiteral("COD")});
     m_importacao.cadastraRemetente = [this](const nfe::TEmitenteNFe& emitente, const QString& cnpj) {
         cadastraRemetente(emitente, cnpj);
     };
@@ -77,7 +78,7 @@ QList<ColunaGrade> TfrmEmissao::colunasLista()
 void TfrmEmissao::criaLista()
 {
     defineColunas(colunasLista());
-    VisualizaConsulta->setItemDelegateForColumn(0, new DelegadoStatus(m_cadastro.cte(), VisualizaConsulta));
+    VisualizaConsulta->setItemDelegateForColumn(0, new DelegadoStatus(m_cadastro.lista(), VisualizaConsulta));
     VisualizaConsulta->setColumnWidth(0, 100);
     VisualizaConsulta->setSelectionBehavior(QAbstractItemView::SelectRows);
     VisualizaConsulta->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -150,8 +151,8 @@ void TfrmEmissao::showEvent(QShowEvent* evento)
     QTimer::singleShot(0, this, [this] {
         if (!janelaNaFrente(this))
             return;
-        if (m_cadastro.cte().aberto() && !m_cadastro.cte().editando())
-            m_cadastro.cte().primeiro();
+        if (m_cadastro.lista().aberto())
+            m_cadastro.lista().primeiro();
         Paginas->setCurrentIndex(0);
         VisualizaConsulta->setFocus();
     });
@@ -179,8 +180,8 @@ QList<int> TfrmEmissao::linhasSelecionadas() const
 
 void TfrmEmissao::CopiarChave()
 {
-    const db::DataSet& cte = m_cadastro.cte();
-    const QString chave = cte.aberto() ? cte.valor(QStringLiteral("ENVIO_CHAVE")).toString().trimmed() : QString();
+    const db::DataSet& lista = m_cadastro.lista();
+    const QString chave = lista.aberto() ? lista.valor(QStringLiteral("ENVIO_CHAVE")).toString().trimmed() : QString();
     if (chave.isEmpty()) {
         interacao().ExibeMensagem(QStringLiteral("CT-e sem chave!"), QStringLiteral("Emissor de CTe"),
                                   QStringLiteral("ERRO"));
@@ -209,7 +210,7 @@ void TfrmEmissao::atualizaBarra()
     m_botoes[Acao::Visualizar]->setVisible(edicao);
     m_botoes[Acao::EnviarBarra]->setVisible(edicao && m_edicao->currentIndex() == 0);
     m_botoes[Acao::EnviarBarra]->setEnabled(estado == Estado::Navegando);
-    m_novoComXml->setEnabled(estado == Estado::Navegando);
+    m_novoComXml->setEnabled(!m_cadastro.cte().editando());
 }
 
 void TfrmEmissao::aoMudarEstado()
