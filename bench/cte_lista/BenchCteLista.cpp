@@ -47,11 +47,14 @@ void mostraPrimeiraTela(cte::CadastroCte& cadastro)
 void AbreLista(benchmark::State& estado)
 {
     Base& b = bench::fixture<Base>();
+    int colunas = 0;
     for (auto _ : estado) {
         cte::CadastroCte cadastro(*b.dm);
         cadastro.abre();
         mostraPrimeiraTela(cadastro);
+        colunas = int(cadastro.lista().campos().size());
     }
+    estado.counters["colunas"] = colunas;
 }
 
 // One client's CT-es (200 of the 100,000), and a text that every payer's name holds.
