@@ -58,6 +58,7 @@ TfrmEmissao::TfrmEmissao(TDM& dm, TListaMultiThread& trabalhadores, QWidget* par
         atualizaListas();
     });
     protege([this] { m_cadastro.abre(); });
+    atualizaBarra();
 }
 
 QList<ColunaGrade> TfrmEmissao::colunasLista()
@@ -158,12 +159,19 @@ void TfrmEmissao::showEvent(QShowEvent* evento)
     });
 }
 
-// Ctrl shortcuts of the grid (deleting a row among them) never act.
+// Ctrl shortcuts of the grid (deleting a row among them) never act; Enter opens the CT-e.
 bool TfrmEmissao::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == VisualizaConsulta && evento->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(evento)->modifiers().testFlag(Qt::ControlModifier))
-        return true;
+    if (objeto == VisualizaConsulta && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->modifiers().testFlag(Qt::ControlModifier))
+            return true;
+        if ((tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
+            abreDaLista();
+            return true;
+        }
+    }
     return TfrmCadNovo::eventFilter(objeto, evento);
 }
 

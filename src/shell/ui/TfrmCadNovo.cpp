@@ -108,12 +108,7 @@ void TfrmCadNovo::ligaAcoes()
     connect(edtFiltro, &QLineEdit::returnPressed, btnFiltro, &QPushButton::click);
     connect(Localizar, &QLineEdit::textEdited, this,
             [this](const QString& texto) { VisualizaConsulta->buscaFina(texto); });
-    connect(VisualizaConsulta, &QAbstractItemView::doubleClicked, this, [this] {
-        if (!temRegistroAtual() || !permiteAbrir())
-            return;
-        protege([this] { leFormulario(); });
-        mostraManutencao();
-    });
+    connect(VisualizaConsulta, &QAbstractItemView::doubleClicked, this, &TfrmCadNovo::abreDaLista);
     connect(VisualizaConsulta, &GradeConsulta::falhou, this,
             [this](const QString& texto) { m_interacao.ExibeMensagem(texto, tituloErros, QStringLiteral("ERRO")); });
 }
@@ -280,6 +275,14 @@ void TfrmCadNovo::mostraSemPermissao()
 bool TfrmCadNovo::temRegistroAtual() const
 {
     return m_dados && m_dados->aberto() && m_dados->linhaAtual() >= 0;
+}
+
+void TfrmCadNovo::abreDaLista()
+{
+    if (!temRegistroAtual() || !permiteAbrir())
+        return;
+    protege([this] { leFormulario(); });
+    mostraManutencao();
 }
 
 void TfrmCadNovo::mostraManutencao()

@@ -70,6 +70,9 @@ protected:
     virtual bool permiteExcluir() { return true; }
     virtual bool permiteAbrir() { return true; }
 
+    // The grid's current row on the edit page, as a double click opens it.
+    void abreDaLista();
+
     QWidget* paginaManutencao() const { return m_manutencao; }
     VinculoCampos& vinculo() { return *m_vinculo; }
     Interacao& interacao() { return m_interacao; }

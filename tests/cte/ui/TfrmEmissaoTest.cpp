@@ -435,16 +435,18 @@ TEST_F(TfrmEmissaoTest, TomadorDaListaPeloIndicadorAposSalvar)
     EXPECT_EQ(coluna(6), QStringLiteral("ALFA"));
 }
 
-// A CT-e changed from the list: the form holds that one CT-e whole, and once saved the list
-// shows the new value on the same row.
+// A CT-e opened from the list with Enter: the form holds that one CT-e whole, and once saved the
+// list shows the new value on the same row.
 TEST_F(TfrmEmissaoTest, AlteracaoGravadaApareceNaLista)
 {
     for (int cod : {1, 2, 3})
         insereCte(cod, QStringLiteral("VALOR_PRESTACAO, OBS"), QStringLiteral("10, 'OBS %1'").arg(cod));
     abreJanela();
     ASSERT_TRUE(lista().localiza(QStringLiteral("COD"), 2));
-    clica("alterar");
-    ASSERT_TRUE(cte().editando());
+    auto* grade = filho<ui::GradeConsulta>("VisualizaConsulta");
+    grade->setFocus();
+    QTest::keyClick(grade, Qt::Key_Return);
+    EXPECT_EQ(filho<QTabWidget>("Paginas")->currentIndex(), 1);
     EXPECT_EQ(cte().quantidade(), 1);
     EXPECT_EQ(cte().valor(QStringLiteral("OBS")).toString(), QStringLiteral("OBS 2"));
     filho<QTabWidget>("pgcEdicao")->setCurrentIndex(3);  // "Serviços e Impostos"
