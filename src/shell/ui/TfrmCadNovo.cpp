@@ -398,9 +398,12 @@ void TfrmCadNovo::leFormulario()
     m_formulario->abre();
 }
 
-// The edit page shown by its tab follows the grid's current row.
+// The edit page shown by its tab follows the grid's current row; while a row is being changed,
+// the grid goes back to it, so that what acts on the grid's row acts on the row shown.
 void TfrmCadNovo::sincronizaFormulario()
 {
+    if (m_formulario->estado() == db::DataSet::Estado::Editando)
+        mostraFormularioNaLista();
     if (m_formulario->editando() || (m_formulario->aberto() && chaveDe(*m_formulario) == chaveDe(*m_dados)))
         return;
     leFormulario();

@@ -451,6 +451,12 @@ TEST_F(TfrmEmissaoTest, AlteracaoGravadaApareceNaLista)
     EXPECT_EQ(cte().valor(QStringLiteral("OBS")).toString(), QStringLiteral("OBS 2"));
     filho<QTabWidget>("pgcEdicao")->setCurrentIndex(3);  // "Serviços e Impostos"
     digita("edtValorPrestacao", QStringLiteral("250"));
+    // Back on the list, another row; the edit page shown again puts the list on its CT-e.
+    auto* paginas = filho<QTabWidget>("Paginas");
+    paginas->setCurrentIndex(0);
+    lista().proximo();
+    paginas->setCurrentIndex(1);
+    EXPECT_EQ(lista().valor(QStringLiteral("COD")).toInt(), 2);
     clica("gravar");
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(
