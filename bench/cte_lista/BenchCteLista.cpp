@@ -37,7 +37,7 @@ struct Base : bench::BaseBench {
 // The texts of the grid's first screen.
 void mostraPrimeiraTela(cte::CadastroCte& cadastro)
 {
-    ui::ModeloDataSet modelo(cadastro.cte());
+    ui::ModeloDataSet modelo(cadastro.lista());
     modelo.defineColunas(ui::TfrmEmissao::colunasLista());
     for (int linha = 0; linha < linhasDaTela && linha < modelo.rowCount(); ++linha)
         for (int coluna = 0; coluna < modelo.columnCount(); ++coluna)
@@ -47,11 +47,14 @@ void mostraPrimeiraTela(cte::CadastroCte& cadastro)
 void AbreLista(benchmark::State& estado)
 {
     Base& b = bench::fixture<Base>();
+    int colunas = 0;
     for (auto _ : estado) {
         cte::CadastroCte cadastro(*b.dm);
         cadastro.abre();
         mostraPrimeiraTela(cadastro);
+        colunas = int(cadastro.lista().campos().size());
     }
+    estado.counters["colunas"] = colunas;
 }
 
 // One client's CT-es (200 of the 100,000), and a text that every payer's name holds.
@@ -63,7 +66,7 @@ void FiltraPeloTomador(benchmark::State& estado, const QString& texto)
         cadastro.filtra(QStringLiteral("NOME_TOMADOR"), texto);
         mostraPrimeiraTela(cadastro);
     }
-    estado.counters["linhas"] = cadastro.cte().quantidade();
+    estado.counters["linhas"] = cadastro.lista().quantidade();
 }
 
 BENCHMARK(AbreLista)->Unit(benchmark::kMillisecond)->Iterations(5);

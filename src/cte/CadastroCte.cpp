@@ -116,6 +116,41 @@ QString texto(const char* s)
 {
     return QString::fromUtf8(s);
 }
+
+// The list reads the grid's columns, the keys, and the status columns that its icons, its
+// refusals and its actions test.
+const char* const colunasLista[] = {
+    "COD",
+    "COD_EMP",
+    "SERIE",
+    "NUMERO",
+    "DH_EMI",
+    "VALOR_PRESTACAO",
+    "ENVIO_CHAVE",
+    "ENVIO_STATUS_TRANSMITIDA",
+    "ENVIO_STATUS_RECEBIDO",
+    "ENVIO_STATUS_CANCELADO",
+    "ENVIO_STATUS_EMAIL",
+    "PROTOCOLO",
+    "JUSTIFICA_CANCEL",
+};
+
+// The list statement without WHERE or ORDER BY.
+QString selectLista()
+{
+    QStringList colunas;
+    for (const char* coluna : colunasLista)
+        colunas << QStringLiteral("C.") + texto(coluna);
+    QString juncoes;
+    for (const NomeParte& parte : nomesPartes) {
+        const QString apelido = texto(parte.apelido);
+        colunas << apelido + QStringLiteral(".nome_cli ") + texto(parte.campo);
+        juncoes += QStringLiteral(" left outer join CLIENTE %1 ON ( %1.cod_cli = %2 )")
+                       .arg(apelido, parte.codigo[0] ? QStringLiteral("C.") + texto(parte.codigo)
+                                                     : codigoTomador(QStringLiteral("C")));
+    }
+    return QStringLiteral("select ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" from CTe C") + juncoes;
+}
 }  // namespace
 
 QString colunaParte(ParteCte parte)
@@ -123,26 +158,22 @@ QString colunaParte(ParteCte parte)
     return texto(definicaoParte(parte).coluna);
 }
 
-QString CadastroCte::selectCte()
+CadastroCte::CadastroCte(TDM& dm, QObject* parent)
+    : QObject(parent), m_dm(dm), m_lista(dm.Conec()), m_cte(dm.Conec()), m_listas(dm)
 {
-    return QStringLiteral(
-               "select C.*, TOMADOR.nome_cli NOME_TOMADOR, EXPEDIDOR.nome_cli NOME_EXPEDIRO, REMETENTE.nome_cli "
-               "NOME_REMETENTE, RECEBEDOR.nome_cli NOME_RECEBEDOR, DESTINATARIO.nome_cli NOME_DESTINATARIO, "
-               "ENTREGA.nome_cli NOME_ENTREGA from CTe C left outer join CLIENTE TOMADOR ON ( TOMADOR.cod_cli = %1 ) "
-               "left outer join CLIENTE EXPEDIDOR ON ( EXPEDIDOR.cod_cli = C.cod_expedidor ) left outer join CLIENTE "
-               "REMETENTE ON ( REMETENTE.cod_cli = C.cod_remetente ) left outer join CLIENTE RECEBEDOR ON ( "
-               "RECEBEDOR.cod_cli = C.cod_recebedor ) left outer join CLIENTE DESTINATARIO ON ( DESTINATARIO.cod_cli = "
-               "C.cod_destinatario ) left outer join CLIENTE ENTREGA ON ( ENTREGA.cod_cli = C.cod_local_entrega )")
-        .arg(codigoTomador(QStringLiteral("C")));
-}
-
-CadastroCte::CadastroCte(TDM& dm, QObject* parent) : QObject(parent), m_dm(dm), m_cte(dm.Conec()), m_listas(dm)
-{
-    m_cte.defineTabelaAtualizacao(QStringLiteral("CTE"), {QStringLiteral("COD"), QStringLiteral("COD_EMP")});
-    m_cte.defineBuscaPorDemanda(linhasPorBusca);
+    const QStringList chave{QStringLiteral("COD"), QStringLiteral("COD_EMP")};
+    m_lista.defineChaves(chave);
+    m_lista.defineBuscaPorDemanda(linhasPorBusca);
+    m_cte.defineSql(QStringLiteral("select C.* from CTe C where C.COD_EMP = :COD_EMP and C.COD = :COD"));
+    m_cte.defineTabelaAtualizacao(QStringLiteral("CTE"), chave);
     m_cte.aoNovoRegistro = [this](db::DataSet& dados) { aoNovoRegistro(dados); };
     m_cte.antesGravar = [this](db::DataSet& dados) { antesGravar(dados); };
     m_cte.antesExcluir = [this](db::DataSet& dados) { antesExcluir(dados); };
+    // A new CT-e once stored is the row the form reads again.
+    m_cte.aposGravar = [](db::DataSet& dados) {
+        for (const QString& coluna : {QStringLiteral("COD_EMP"), QStringLiteral("COD")})
+            dados.defineParametro(coluna, dados.valor(coluna));
+    };
     m_listas.nfes.validacao = [this](db::DataSet& nota) { validaNFe(nota); };
     m_listas.servicos.validacao = [this](db::DataSet& servico) { validaServico(servico); };
     m_listas.servicos.aposMudanca = [this] { AtualizaValorPrestacao(); };
@@ -151,6 +182,21 @@ CadastroCte::CadastroCte(TDM& dm, QObject* parent) : QObject(parent), m_dm(dm), 
 void CadastroCte::abre()
 {
     filtra({}, {});
+}
+
+void CadastroCte::abreCte(const QVariant& codigo)
+{
+    m_cte.defineParametro(QStringLiteral("COD_EMP"), contexto().vCodEmpresa);
+    m_cte.defineParametro(QStringLiteral("COD"), codigo);
+    m_cte.abre();
+}
+
+void CadastroCte::atualiza()
+{
+    if (m_lista.aberto())
+        m_lista.atualiza();
+    if (m_cte.aberto() && !m_cte.editando())
+        m_cte.atualiza();
 }
 
 QString CadastroCte::expressaoFiltro(const QString& campo)
@@ -166,7 +212,7 @@ void CadastroCte::filtra(const QString& campo, const QString& textoFiltro)
         return;
     // Newest first; with the company first the descending index gives the rows in order.
     const QString ordem = QStringLiteral(" order by C.COD_EMP DESC, C.COD DESC");
-    QString sql = selectCte();
+    QString sql = selectLista();
     QString condicao = QStringLiteral(" where C.cod_emp=:cod_emp");
     if (!textoFiltro.isEmpty()) {
         // The column is a name of the list's own; the typed text goes only into :param.
@@ -174,7 +220,7 @@ void CadastroCte::filtra(const QString& campo, const QString& textoFiltro)
         if (!nomeColuna.match(campo).hasMatch())
             throw db::ErroBanco(QStringLiteral("Coluna de filtro inválida: ") + campo);
         const QString padrao = QLatin1Char('%') + textoFiltro + QLatin1Char('%');
-        m_cte.defineParametro(QStringLiteral("param"), padrao);
+        m_lista.defineParametro(QStringLiteral("param"), padrao);
         condicao +=
             QStringLiteral(" and ") + expressaoFiltro(campo) + QStringLiteral(" like CAST(:param AS VARCHAR(1000))");
         if (const NomeParte* parte = parteDoCampo(campo)) {
@@ -186,13 +232,13 @@ void CadastroCte::filtra(const QString& campo, const QString& textoFiltro)
             if (!clientes.isEmpty() && clientes != nenhumCliente) {
                 // The few rows that come through the party's index must be sorted: only their
                 // keys are, and the rows are then read by key in that order (a sort carries
-                // every selected column of the wide CT-e row).
+                // every selected column).
                 const QString chaves =
                     QStringLiteral("select C.COD_EMP, C.COD from CTe C join CLIENTE %1 ON ( %1.cod_cli = %2 )")
                         .arg(apelido, parte->codigo[0] ? QStringLiteral("C.") + QLatin1String(parte->codigo)
                                                        : codigoTomador(QStringLiteral("C"))) +
                     condicao + clientes + ordem;
-                sql = selectCte();
+                sql = selectLista();
                 sql.replace(QStringLiteral("from CTe C"),
                             QStringLiteral("from ( %1 ) ORDEM left outer join CTe C ON ( C.COD_EMP = ORDEM.COD_EMP and "
                                            "C.COD = ORDEM.COD )")
@@ -203,9 +249,9 @@ void CadastroCte::filtra(const QString& campo, const QString& textoFiltro)
             }
         }
     }
-    m_cte.defineSql(sql + condicao + (condicao.isEmpty() ? QString() : ordem));
-    m_cte.defineParametro(QStringLiteral("cod_emp"), contexto().vCodEmpresa);
-    m_cte.abre();
+    m_lista.defineSql(sql + condicao + (condicao.isEmpty() ? QString() : ordem));
+    m_lista.defineParametro(QStringLiteral("cod_emp"), contexto().vCodEmpresa);
+    m_lista.abre();
 }
 
 // A few matching clients are given by code, so the rows come through the party's index (for
@@ -224,7 +270,7 @@ QString CadastroCte::condicaoClientes(const QString& colunaCodigo, const QString
         consulta.executa();
         while (consulta.proximo()) {
             const QString nome = QStringLiteral("CLI%1X").arg(codigos.size());
-            m_cte.defineParametro(nome, consulta.valor(0));
+            m_lista.defineParametro(nome, consulta.valor(0));
             codigos << QLatin1Char(':') + nome;
         }
         transacao.commit();
@@ -314,7 +360,7 @@ void CadastroCte::antesGravar(db::DataSet& d)
 // does not inherit them.
 void CadastroCte::antesExcluir(db::DataSet& d)
 {
-    if (!podeExcluir())
+    if (!permiteExclusao(StatusCte::doDataSet(d)))
         throw AbortoSilencioso();
     db::Transacao transacao(m_dm.Conec());
     transacao.inicia();
@@ -330,9 +376,9 @@ void CadastroCte::antesExcluir(db::DataSet& d)
 
 bool CadastroCte::podeAlterar()
 {
-    if (!m_cte.aberto() || m_cte.linhaAtual() < 0)
+    if (!m_lista.aberto() || m_lista.linhaAtual() < 0)
         return false;
-    if (StatusCte::doDataSet(m_cte).transmitido()) {
+    if (StatusCte::doDataSet(m_lista).transmitido()) {
         m_dm.interacao().ExibeMensagem(QStringLiteral("CT-e Já Transmitido"), tituloEmissor, QStringLiteral("INFO"));
         return false;
     }
@@ -341,9 +387,9 @@ bool CadastroCte::podeAlterar()
 
 bool CadastroCte::podeAbrir()
 {
-    if (!m_cte.aberto() || m_cte.linhaAtual() < 0)
+    if (!m_lista.aberto() || m_lista.linhaAtual() < 0)
         return false;
-    const StatusCte s = StatusCte::doDataSet(m_cte);
+    const StatusCte s = StatusCte::doDataSet(m_lista);
     if (s.temChave() && s.transmitido() && s.temProtocolo()) {
         m_dm.interacao().ExibeMensagem(QStringLiteral("CTE já Autorizada! Não é possível alterar."), tituloEmissao,
                                        QStringLiteral("INFO"));
@@ -359,9 +405,12 @@ bool CadastroCte::podeAbrir()
 
 bool CadastroCte::podeExcluir()
 {
-    if (m_cte.estado() == db::DataSet::Estado::Inserindo)
-        return true;
-    if (!cte::podeExcluir(StatusCte::doDataSet(m_cte))) {
+    return m_cte.estado() == db::DataSet::Estado::Inserindo || permiteExclusao(StatusCte::doDataSet(m_lista));
+}
+
+bool CadastroCte::permiteExclusao(const StatusCte& status)
+{
+    if (!cte::podeExcluir(status)) {
         m_dm.interacao().ExibeMensagem(
             QStringLiteral("Já gerado numeraçao para este CTe o mesmo pode ser Inutilizado!"),
             QStringLiteral("Emissão de CTe"), QStringLiteral("INFO"));

@@ -12,34 +12,42 @@ class TDM;
 
 namespace tarvo::cte {
 
+struct StatusCte;
+
 // The parties of a CT-e typed by client code.
 enum class ParteCte { Remetente, Destinatario, Expedidor, Recebedor, Tomador, LocalEntrega };
 QString colunaParte(ParteCte parte);  // COD_REMETENTE, ...
 
-// The CT-e register of the current company: the list with the parties' names, the defaults of a
-// new CT-e, the rules of saving, changing and deleting, the party codes, the calculations of
-// ICMS, IBS/CBS and of the price from its components, and the dependent lists.
+// The CT-e register of the current company: the list (the grid's columns, the parties' names and
+// the status columns), the CT-e being edited read whole by its key, the defaults of a new CT-e,
+// the rules of saving, changing and deleting, the party codes, the calculations of ICMS, IBS/CBS
+// and of the price from its components, and the dependent lists.
 class CadastroCte : public QObject {
     Q_OBJECT
 public:
-    // The list statement without WHERE or ORDER BY.
-    static QString selectCte();
-
     explicit CadastroCte(TDM& dm, QObject* parent = nullptr);
 
+    // The list's rows, read as the grid scrolls; nothing is written through it.
+    db::DataSet& lista() { return m_lista; }
+    // The CT-e of the edit page: one row with every column, written on its key.
     db::DataSet& cte() { return m_cte; }
     ListasCte& listas() { return m_listas; }
     TDM& dm() { return m_dm; }
 
     // Every CT-e of the company, newest first.
     void abre();
+    // Reads the company's CT-e `codigo` into cte(); a null code leaves it empty, for a new one.
+    void abreCte(const QVariant& codigo);
+    // Reads the list again on its current row, and the CT-e unless it is being edited.
+    void atualiza();
     // The CT-es whose column holds the text (the joined names for the party columns); the
     // status column filters nothing and an empty text lists every CT-e.
     void filtra(const QString& campo, const QString& texto);
     // The expression a filter on a list column compares.
     static QString expressaoFiltro(const QString& campo);
 
-    // The refusals of the actions on the current CT-e (after their message).
+    // The refusals of the actions on the list's current CT-e (after their message); deleting a
+    // CT-e being inserted is always allowed.
     bool podeAlterar();
     bool podeAbrir();  // opening it from the list
     bool podeExcluir();
@@ -77,6 +85,7 @@ private:
     void aoNovoRegistro(db::DataSet& dados);
     void antesGravar(db::DataSet& dados);
     void antesExcluir(db::DataSet& dados);
+    bool permiteExclusao(const StatusCte& status);
     void validaNFe(db::DataSet& nota);
     void validaServico(db::DataSet& servico);
     void insereNaLista(ListaCte& lista, const QString& coluna, int codigo);
@@ -84,6 +93,7 @@ private:
     QString condicaoClientes(const QString& colunaCodigo, const QString& padrao);
 
     TDM& m_dm;
+    db::DataSet m_lista;
     db::DataSet m_cte;
     ListasCte m_listas;
     QVariantMap m_ultimoCliente;

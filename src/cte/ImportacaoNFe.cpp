@@ -106,6 +106,8 @@ void ImportacaoNFe::NovoComXml()
         }
     }
     db::DataSet& cte = m_cadastro.cte();
+    if (!cte.aberto())
+        m_cadastro.abreCte(QVariant());
     cte.insere();
     m_cadastro.validaParte(ParteCte::Remetente, cliente.toString());
     cte.grava();

@@ -35,6 +35,11 @@ void DataSet::defineSql(const QString& select)
 void DataSet::defineTabelaAtualizacao(const QString& tabela, const QStringList& chaves)
 {
     m_tabela = tabela.toUpper();
+    defineChaves(chaves);
+}
+
+void DataSet::defineChaves(const QStringList& chaves)
+{
     m_chaves.clear();
     for (const QString& chave : chaves)
         m_chaves << chave.toUpper();
@@ -129,15 +134,29 @@ void DataSet::atualiza()
     if (m_atual >= 0)
         for (const QString& chave : m_chaves)
             chaveAtual[chave] = valor(chave);
+    reabre(chaveAtual, -1);
+}
+
+void DataSet::atualiza(const QVariantMap& chave)
+{
+    exigeAberto();
+    if (editando())
+        cancela();
+    reabre(chave, m_bloco > 0 ? quantidade() + m_bloco : -1);
+}
+
+// Reopens on the row with the key, read up to `limite` rows (every row for a negative one).
+void DataSet::reabre(const QVariantMap& chave, int limite)
+{
     {
         // Whoever follows the cursor hears of the row it is put back on, not of the first row
         // passed on the way (a window would show another record for a moment and reset what
         // it keeps for the current one).
         const QSignalBlocker silencio(this);
         abre();
-        for (int i = 0; !chaveAtual.isEmpty() && i < quantidade(); ++i) {
+        for (int i = 0; !chave.isEmpty() && i < quantidade() && (limite < 0 || i < limite); ++i) {
             bool igual = true;
-            for (auto it = chaveAtual.begin(); it != chaveAtual.end() && igual; ++it)
+            for (auto it = chave.begin(); it != chave.end() && igual; ++it)
                 igual = valorNaLinha(i, it.key()) == it.value();
             if (igual) {
                 irPara(i);

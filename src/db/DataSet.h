@@ -35,11 +35,16 @@ public:
 
     void defineSql(const QString& select);
     void defineTabelaAtualizacao(const QString& tabela, const QStringList& chaves);
+    // The key columns of a data set that only reads, for atualiza.
+    void defineChaves(const QStringList& chaves);
     void defineParametro(const QString& nome, const QVariant& valor);
 
     void abre();
     void fecha();
     void atualiza();  // reopens and returns to the row with the same key when it still exists
+    // Reopens and goes to the row whose columns hold these values; read on demand, it is looked
+    // for among as many rows as were read before and one block more. The first row when none.
+    void atualiza(const QVariantMap& chave);
 
     Estado estado() const { return m_estado; }
     bool aberto() const { return m_estado != Estado::Fechado; }
@@ -90,6 +95,7 @@ private:
     void gravaInclusao();
     void gravaAlteracao();
     void leLinhas(int maximo);
+    void reabre(const QVariantMap& chave, int limite);
     void fechaCursor();
 
     Conexao& m_conexao;

@@ -21,7 +21,7 @@ protected:
 TEST_F(CadastroCteTest, PrimeiroCteEPrimeiraLinhaComRegrasDeGravacao)
 {
     home.executa(QStringLiteral("UPDATE PARAMETROS_CTE SET OBSERVACAO = 'OBS DA EMPRESA' WHERE COD_EMP = 1"));
-    cadastro->abre();
+    cadastro->abreCte({});
     cadastro->cte().insere();
     cadastro->cte().defineValor(QStringLiteral("OBS"), QString(1995, QLatin1Char('x')));
     cadastro->cte().grava();
@@ -40,7 +40,8 @@ TEST_F(CadastroCteTest, PrimeiroCteEPrimeiraLinhaComRegrasDeGravacao)
     // A second company numbers its own CT-es from 1.
     contexto().vCodEmpresa = 2;
     cadastro->abre();
-    EXPECT_TRUE(cadastro->cte().vazio());
+    EXPECT_TRUE(cadastro->lista().vazio());
+    cadastro->abreCte({});
     cadastro->cte().insere();
     cadastro->cte().grava();
     EXPECT_EQ(home.valor(QStringLiteral("SELECT COD FROM CTE WHERE COD_EMP = 2")).toInt(), 1);
@@ -197,9 +198,10 @@ TEST_F(CadastroCteTest, AlterarEExcluirRecusadosPeloEstado)
     cadastro->listas().obsFisco.dados().grava();
     novoCte();
     home.executa(QStringLiteral("UPDATE CTE SET NUMERO = 10 WHERE COD = 2"));
-    cadastro->cte().atualiza();
+    cadastro->atualiza();
 
-    ASSERT_TRUE(cadastro->cte().localiza(QStringLiteral("COD"), 2));
+    ASSERT_TRUE(cadastro->lista().localiza(QStringLiteral("COD"), 2));
+    ASSERT_EQ(cadastro->cte().valor(QStringLiteral("COD")).toInt(), 2);
     EXPECT_TRUE(cadastro->podeAlterar());
     EXPECT_FALSE(cadastro->podeExcluir());
     EXPECT_THROW(cadastro->cte().exclui(), AbortoSilencioso);
@@ -207,18 +209,18 @@ TEST_F(CadastroCteTest, AlterarEExcluirRecusadosPeloEstado)
               (QStringList(2, QStringLiteral("Já gerado numeraçao para este CTe o mesmo pode ser Inutilizado!"))));
 
     home.executa(QStringLiteral("UPDATE CTE SET ENVIO_STATUS_TRANSMITIDA = 'S', ENVIO_CHAVE = 'K' WHERE COD = 2"));
-    cadastro->cte().atualiza();
+    cadastro->atualiza();
     operador.mensagens.clear();
     EXPECT_FALSE(cadastro->podeAlterar());
     EXPECT_TRUE(cadastro->podeAbrir());
     home.executa(QStringLiteral("UPDATE CTE SET PROTOCOLO = '135' WHERE COD = 2"));
-    cadastro->cte().atualiza();
+    cadastro->atualiza();
     EXPECT_FALSE(cadastro->podeAbrir());
     EXPECT_EQ(mensagens(), (QStringList{QStringLiteral("CT-e Já Transmitido"),
                                         QStringLiteral("CTE já Autorizada! Não é possível alterar.")}));
 
     // The unnumbered one goes with its lists.
-    ASSERT_TRUE(cadastro->cte().localiza(QStringLiteral("COD"), 1));
+    cadastro->abreCte(1);
     cadastro->cte().exclui();
     EXPECT_EQ(home.valor(QStringLiteral("SELECT COUNT(*) FROM CTE")).toInt(), 1);
     EXPECT_EQ(home.valor(QStringLiteral("SELECT COUNT(*) FROM CTE_OBS_FISCO")).toInt(), 0);
@@ -255,15 +257,15 @@ TEST_F(CadastroCteTest, FiltroPorColunaEPeloNomeDoTomador)
     home.executa(
         QStringLiteral("INSERT INTO CTE (COD, COD_EMP, MODELO, COM_TOMADOR, COD_TOMADOR) VALUES (3, 2, 0, 4, 5)"));
     cadastro->abre();
-    ASSERT_EQ(cadastro->cte().quantidade(), 2);
-    EXPECT_EQ(cadastro->cte().valor(QStringLiteral("COD")).toInt(), 2);  // newest first
+    ASSERT_EQ(cadastro->lista().quantidade(), 2);
+    EXPECT_EQ(cadastro->lista().valor(QStringLiteral("COD")).toInt(), 2);  // newest first
 
     cadastro->filtra(QStringLiteral("NOME_TOMADOR"), QStringLiteral("ALFA"));
-    ASSERT_EQ(cadastro->cte().quantidade(), 1);
-    EXPECT_EQ(cadastro->cte().valor(QStringLiteral("COD")).toInt(), 1);
+    ASSERT_EQ(cadastro->lista().quantidade(), 1);
+    EXPECT_EQ(cadastro->lista().valor(QStringLiteral("COD")).toInt(), 1);
     cadastro->filtra(QStringLiteral("NOME_REMETENTE"), QStringLiteral("ALFA"));
-    ASSERT_EQ(cadastro->cte().quantidade(), 1);
-    EXPECT_EQ(cadastro->cte().valor(QStringLiteral("COD")).toInt(), 2);
+    ASSERT_EQ(cadastro->lista().quantidade(), 1);
+    EXPECT_EQ(cadastro->lista().valor(QStringLiteral("COD")).toInt(), 2);
 
     // More matching clients than are given by code: the name alone decides.
     home.executa(
@@ -272,15 +274,15 @@ TEST_F(CadastroCteTest, FiltroPorColunaEPeloNomeDoTomador)
                        "I = I + 1; END END"));
     home.executa(QStringLiteral("UPDATE CTE SET COD_DESTINATARIO = 301 WHERE COD = 2"));
     cadastro->filtra(QStringLiteral("NOME_DESTINATARIO"), QStringLiteral("ZETA"));
-    ASSERT_EQ(cadastro->cte().quantidade(), 1);
-    EXPECT_EQ(cadastro->cte().valor(QStringLiteral("NOME_DESTINATARIO")).toString(), QStringLiteral("ZETA 201"));
+    ASSERT_EQ(cadastro->lista().quantidade(), 1);
+    EXPECT_EQ(cadastro->lista().valor(QStringLiteral("NOME_DESTINATARIO")).toString(), QStringLiteral("ZETA 201"));
 
     cadastro->filtra(QStringLiteral("NOME_TOMADOR"), QStringLiteral("A' OR '1'='1"));
-    EXPECT_EQ(cadastro->cte().quantidade(), 0);
+    EXPECT_EQ(cadastro->lista().quantidade(), 0);
     cadastro->filtra(QStringLiteral("STATUS_GERAL"), QStringLiteral("X"));  // ignored
-    EXPECT_EQ(cadastro->cte().quantidade(), 0);
+    EXPECT_EQ(cadastro->lista().quantidade(), 0);
     cadastro->filtra(QStringLiteral("COD"), {});
-    EXPECT_EQ(cadastro->cte().quantidade(), 2);
+    EXPECT_EQ(cadastro->lista().quantidade(), 2);
     EXPECT_ANY_THROW(cadastro->filtra(QStringLiteral("COD) OR (1=1"), QStringLiteral("1")));
     EXPECT_EQ(home.valor(QStringLiteral("SELECT COUNT(*) FROM CTE")).toInt(), 3);
 }
@@ -303,22 +305,22 @@ TEST_F(CadastroCteTest, TomadorPeloIndicador)
                          .arg(k <= 5 ? QString::number(k - 1) : QStringLiteral("NULL")));
     cadastro->abre();
     QStringList tomadores;
-    for (int linha = 0; linha < cadastro->cte().quantidade(); ++linha)
-        tomadores << cadastro->cte().valorNaLinha(linha, QStringLiteral("NOME_TOMADOR")).toString();
+    for (int linha = 0; linha < cadastro->lista().quantidade(); ++linha)
+        tomadores << cadastro->lista().valorNaLinha(linha, QStringLiteral("NOME_TOMADOR")).toString();
     EXPECT_EQ(tomadores, (QStringList{nomes[0], nomes[4], nomes[3], nomes[2], nomes[1], nomes[0]}));
 
     const auto filtrados = [&](const QString& nome) {
         cadastro->filtra(QStringLiteral("NOME_TOMADOR"), nome);
         QList<int> cods;
-        for (int linha = 0; linha < cadastro->cte().quantidade(); ++linha)
-            cods << cadastro->cte().valorNaLinha(linha, QStringLiteral("COD")).toInt();
+        for (int linha = 0; linha < cadastro->lista().quantidade(); ++linha)
+            cods << cadastro->lista().valorNaLinha(linha, QStringLiteral("COD")).toInt();
         return cods;
     };
     EXPECT_EQ(filtrados(nomes[0]), (QList<int>{6, 1}));
     for (int k = 2; k <= 5; ++k)
         EXPECT_EQ(filtrados(nomes[k - 1]), QList<int>{k}) << nomes[k - 1].toStdString();
     EXPECT_EQ(filtrados(QStringLiteral("SA")), (QList<int>{6, 5, 4, 3, 2, 1}));
-    EXPECT_EQ(cadastro->cte().valor(QStringLiteral("NOME_TOMADOR")).toString(), nomes[0]);
+    EXPECT_EQ(cadastro->lista().valor(QStringLiteral("NOME_TOMADOR")).toString(), nomes[0]);
 }
 
 TEST_F(CadastroCteTest, MotoristasVeiculosERota)
@@ -338,6 +340,48 @@ TEST_F(CadastroCteTest, MotoristasVeiculosERota)
     EXPECT_EQ(home.valor(QStringLiteral("SELECT COUNT(*) FROM CTE_MOTORISTAS WHERE ORDEM = 1")).toInt(), 1);
     EXPECT_EQ(cadastro->rotuloRota(4), QStringLiteral("SP / RJ"));
     EXPECT_EQ(cadastro->rotuloRota(QVariant()), QString());
+}
+
+// The list reads only what its grid, its status icons and its actions need, unfiltered or
+// filtered; the form reads one CT-e of the company whole, by its key, and nothing is written
+// through the list.
+TEST_F(CadastroCteTest, ListaEstreitaECtePelaChave)
+{
+    criaCliente(5, QStringLiteral("ALFA"));
+    home.executa(
+        QStringLiteral("INSERT INTO CTE (COD, COD_EMP, MODELO, COM_TOMADOR, COD_TOMADOR, SERIE, OBS) "
+                       "VALUES (1, 1, 0, 4, 5, 1, 'OBS 1')"));
+    home.executa(QStringLiteral("INSERT INTO CTE (COD, COD_EMP, MODELO, OBS) VALUES (2, 1, 0, 'OBS 2')"));
+    home.executa(QStringLiteral("INSERT INTO CTE (COD, COD_EMP, MODELO, OBS) VALUES (1, 2, 0, 'OUTRA EMPRESA')"));
+    struct Caso {
+        const char* campo;
+        const char* texto;
+        int linhas;
+    };
+    for (const Caso& caso : {Caso{"", "", 2}, Caso{"NOME_TOMADOR", "ALF", 1}, Caso{"SERIE", "1", 1}}) {
+        cadastro->filtra(QLatin1String(caso.campo), QLatin1String(caso.texto));
+        const db::DataSet& lista = cadastro->lista();
+        EXPECT_EQ(lista.quantidade(), caso.linhas) << caso.campo;
+        for (const char* campo :
+             {"COD", "COD_EMP", "SERIE", "NUMERO", "DH_EMI", "VALOR_PRESTACAO", "NOME_REMETENTE", "NOME_TOMADOR",
+              "NOME_EXPEDIRO", "NOME_RECEBEDOR", "NOME_DESTINATARIO", "ENVIO_CHAVE", "ENVIO_STATUS_TRANSMITIDA",
+              "ENVIO_STATUS_CANCELADO", "ENVIO_STATUS_EMAIL", "PROTOCOLO", "JUSTIFICA_CANCEL"})
+            EXPECT_TRUE(lista.temCampo(QLatin1String(campo))) << caso.campo << ": " << campo;
+        for (const char* campo : {"OBS", "CFOP", "COD_TOMADOR", "CARTA_TEXT"})
+            EXPECT_FALSE(lista.temCampo(QLatin1String(campo))) << caso.campo << ": " << campo;
+    }
+    EXPECT_ANY_THROW(cadastro->lista().edita());
+
+    cadastro->abreCte(1);
+    ASSERT_EQ(cadastro->cte().quantidade(), 1);
+    EXPECT_EQ(cadastro->cte().valor(QStringLiteral("OBS")).toString(), QStringLiteral("OBS 1"));
+    cadastro->cte().defineValor(QStringLiteral("OBS"), QStringLiteral("NOVA"));
+    cadastro->cte().grava();
+    EXPECT_EQ(coluna("OBS").toString(), QStringLiteral("NOVA"));
+    EXPECT_EQ(home.valor(QStringLiteral("SELECT OBS FROM CTE WHERE COD_EMP = 2")).toString(),
+              QStringLiteral("OUTRA EMPRESA"));
+    cadastro->abreCte(3);
+    EXPECT_TRUE(cadastro->cte().vazio());
 }
 
 }  // namespace

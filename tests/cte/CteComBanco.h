@@ -36,8 +36,10 @@ protected:
     // A new CT-e saved with its defaults; its code.
     int novoCte()
     {
-        if (!cadastro->cte().aberto())
+        if (!cadastro->lista().aberto())
             cadastro->abre();
+        if (!cadastro->cte().aberto())
+            cadastro->abreCte({});
         cadastro->cte().insere();
         cadastro->cte().grava();
         return cadastro->cte().valor(QStringLiteral("COD")).toInt();

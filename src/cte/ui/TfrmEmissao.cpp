@@ -40,7 +40,8 @@ TfrmEmissao::TfrmEmissao(TDM& dm, TListaMultiThread& trabalhadores, QWidget* par
 {
     setObjectName(QStringLiteral("frmEmissao"));
     setWindowTitle(QStringLiteral("Emissão de CT-e"));
-    defineDSPadrao(m_cadastro.cte());
+    defineDSPadrao(m_cadastro.lista());
+    defineDSFormulario(m_cadastro.cte(), {QStringLiteral("COD_EMP"), QStringLiteral("COD")});
     m_importacao.cadastraRemetente = [this](const nfe::TEmitenteNFe& emitente, const QString& cnpj) {
         cadastraRemetente(emitente, cnpj);
     };
@@ -57,6 +58,7 @@ TfrmEmissao::TfrmEmissao(TDM& dm, TListaMultiThread& trabalhadores, QWidget* par
         atualizaListas();
     });
     protege([this] { m_cadastro.abre(); });
+    atualizaBarra();
 }
 
 QList<ColunaGrade> TfrmEmissao::colunasLista()
@@ -77,7 +79,7 @@ QList<ColunaGrade> TfrmEmissao::colunasLista()
 void TfrmEmissao::criaLista()
 {
     defineColunas(colunasLista());
-    VisualizaConsulta->setItemDelegateForColumn(0, new DelegadoStatus(m_cadastro.cte(), VisualizaConsulta));
+    VisualizaConsulta->setItemDelegateForColumn(0, new DelegadoStatus(m_cadastro.lista(), VisualizaConsulta));
     VisualizaConsulta->setColumnWidth(0, 100);
     VisualizaConsulta->setSelectionBehavior(QAbstractItemView::SelectRows);
     VisualizaConsulta->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -150,19 +152,26 @@ void TfrmEmissao::showEvent(QShowEvent* evento)
     QTimer::singleShot(0, this, [this] {
         if (!janelaNaFrente(this))
             return;
-        if (m_cadastro.cte().aberto() && !m_cadastro.cte().editando())
-            m_cadastro.cte().primeiro();
+        if (m_cadastro.lista().aberto())
+            m_cadastro.lista().primeiro();
         Paginas->setCurrentIndex(0);
         VisualizaConsulta->setFocus();
     });
 }
 
-// Ctrl shortcuts of the grid (deleting a row among them) never act.
+// Ctrl shortcuts of the grid (deleting a row among them) never act; Enter opens the CT-e.
 bool TfrmEmissao::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == VisualizaConsulta && evento->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(evento)->modifiers().testFlag(Qt::ControlModifier))
-        return true;
+    if (objeto == VisualizaConsulta && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->modifiers().testFlag(Qt::ControlModifier))
+            return true;
+        if ((tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
+            abreDaLista();
+            return true;
+        }
+    }
     return TfrmCadNovo::eventFilter(objeto, evento);
 }
 
@@ -179,8 +188,8 @@ QList<int> TfrmEmissao::linhasSelecionadas() const
 
 void TfrmEmissao::CopiarChave()
 {
-    const db::DataSet& cte = m_cadastro.cte();
-    const QString chave = cte.aberto() ? cte.valor(QStringLiteral("ENVIO_CHAVE")).toString().trimmed() : QString();
+    const db::DataSet& lista = m_cadastro.lista();
+    const QString chave = lista.aberto() ? lista.valor(QStringLiteral("ENVIO_CHAVE")).toString().trimmed() : QString();
     if (chave.isEmpty()) {
         interacao().ExibeMensagem(QStringLiteral("CT-e sem chave!"), QStringLiteral("Emissor de CTe"),
                                   QStringLiteral("ERRO"));
@@ -209,7 +218,7 @@ void TfrmEmissao::atualizaBarra()
     m_botoes[Acao::Visualizar]->setVisible(edicao);
     m_botoes[Acao::EnviarBarra]->setVisible(edicao && m_edicao->currentIndex() == 0);
     m_botoes[Acao::EnviarBarra]->setEnabled(estado == Estado::Navegando);
-    m_novoComXml->setEnabled(estado == Estado::Navegando);
+    m_novoComXml->setEnabled(!m_cadastro.cte().editando());
 }
 
 void TfrmEmissao::aoMudarEstado()

@@ -10,6 +10,7 @@
 #include "shell/ui/VinculoCampos.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,30 +98,17 @@ QWidget* TfrmCadNovo::criaConsulta()
 void TfrmCadNovo::ligaAcoes()
 {
     acaoDoOperador(novo, [this] { aoNovo(); });
-    // The stored row is read again, so that the list shows what the database joins to it.
-    acaoDoOperador(gravar, [this] {
-        if (m_dados->editando()) {
-            m_dados->grava();
-            m_dados->atualiza();
-        }
-        focaAposEdicao();
-    });
-    acaoDoOperador(cancelar, [this] {
-        m_dados->cancela();
-        focaAposEdicao();
-    });
+    acaoDoOperador(gravar, [this] { aoGravar(); });
+    acaoDoOperador(cancelar, [this] { aoCancelar(); });
     acaoDoOperador(alterar, [this] { aoAlterar(); });
     acaoDoOperador(excluir, [this] { aoExcluir(); });
-    acaoDoOperador(Atualizar, [this] { m_dados->atualiza(); });
+    acaoDoOperador(Atualizar, [this] { aoAtualizar(); });
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
     connect(btnFiltro, &QPushButton::clicked, this, [this] { protege([this] { Filtrar(); }); });
     connect(edtFiltro, &QLineEdit::returnPressed, btnFiltro, &QPushButton::click);
     connect(Localizar, &QLineEdit::textEdited, this,
             [this](const QString& texto) { VisualizaConsulta->buscaFina(texto); });
-    connect(VisualizaConsulta, &QAbstractItemView::doubleClicked, this, [this] {
-        if (temRegistroAtual() && permiteAbrir())
-            mostraManutencao();
-    });
+    connect(VisualizaConsulta, &QAbstractItemView::doubleClicked, this, &TfrmCadNovo::abreDaLista);
     connect(VisualizaConsulta, &GradeConsulta::falhou, this,
             [this](const QString& texto) { m_interacao.ExibeMensagem(texto, tituloErros, QStringLiteral("ERRO")); });
 }
@@ -144,6 +132,22 @@ void TfrmCadNovo::defineDSPadrao(db::DataSet& dados)
     connect(&dados, &db::DataSet::estadoMudou, this, &TfrmCadNovo::aoMudarEstado);
     connect(&dados, &db::DataSet::registroMudou, this, &TfrmCadNovo::atualizaBotoes);
     connect(VisualizaConsulta, &GradeConsulta::antesDeMover, this, &TfrmCadNovo::verificaPermissaoPendente);
+    atualizaBotoes();
+}
+
+void TfrmCadNovo::defineDSFormulario(db::DataSet& formulario, const QStringList& chaves)
+{
+    m_formulario = &formulario;
+    m_chavesFormulario = chaves;
+    delete m_vinculo;
+    m_vinculo = new VinculoCampos(formulario, this);
+    connect(m_vinculo, &VinculoCampos::falhou, VisualizaConsulta, &GradeConsulta::falhou);
+    connect(&formulario, &db::DataSet::estadoMudou, this, &TfrmCadNovo::aoMudarEstado);
+    connect(&formulario, &db::DataSet::registroMudou, this, &TfrmCadNovo::atualizaBotoes);
+    connect(Paginas, &QTabWidget::currentChanged, this, [this] {
+        if (Paginas->currentWidget() == m_manutencao)
+            protege([this] { sincronizaFormulario(); });
+    });
     atualizaBotoes();
 }
 
@@ -204,13 +208,13 @@ void TfrmCadNovo::keyPressEvent(QKeyEvent* evento)
 void TfrmCadNovo::closeEvent(QCloseEvent* evento)
 {
     verificaPermissaoPendente();
-    if (m_dados && m_dados->editando()) {
+    if (m_dados && DSFormulario().editando()) {
         if (!m_interacao.ExibeMensagem(QStringLiteral("Registro está sendo editado e será cancelado."),
                                        QStringLiteral("Quorvia"), QStringLiteral("PERGUNTA"))) {
             evento->ignore();
             return;
         }
-        m_dados->cancela();
+        DSFormulario().cancela();
     }
     evento->accept();
 }
@@ -218,7 +222,8 @@ void TfrmCadNovo::closeEvent(QCloseEvent* evento)
 void TfrmCadNovo::atualizaBotoes()
 {
     using Estado = db::DataSet::Estado;
-    const Estado estado = m_dados ? m_dados->estado() : Estado::Fechado;
+    const db::DataSet* dados = m_formulario && m_formulario->editando() ? m_formulario : m_dados;
+    const Estado estado = dados ? dados->estado() : Estado::Fechado;
     const bool navegando = estado == Estado::Navegando;
     const bool editando = estado == Estado::Inserindo || estado == Estado::Editando;
     novo->setEnabled(navegando);
@@ -245,12 +250,12 @@ void TfrmCadNovo::verificaPermissaoPendente()
     if (!m_verificacaoPendente)
         return;
     m_verificacaoPendente = false;
-    if (!m_dados || !m_dados->editando())
+    if (!m_dados || !DSFormulario().editando())
         return;
-    const bool inserindo = m_dados->estado() == db::DataSet::Estado::Inserindo;
+    const bool inserindo = DSFormulario().estado() == db::DataSet::Estado::Inserindo;
     if (temPermissao(inserindo ? QStringLiteral("I") : QStringLiteral("A")))
         return;
-    m_dados->cancela();
+    DSFormulario().cancela();
     mostraSemPermissao();
 }
 
@@ -272,6 +277,14 @@ bool TfrmCadNovo::temRegistroAtual() const
     return m_dados && m_dados->aberto() && m_dados->linhaAtual() >= 0;
 }
 
+void TfrmCadNovo::abreDaLista()
+{
+    if (!temRegistroAtual() || !permiteAbrir())
+        return;
+    protege([this] { leFormulario(); });
+    mostraManutencao();
+}
+
 void TfrmCadNovo::mostraManutencao()
 {
     Paginas->setCurrentWidget(m_manutencao);
@@ -279,7 +292,7 @@ void TfrmCadNovo::mostraManutencao()
 
 void TfrmCadNovo::focaPrimeiroCampo()
 {
-    if (!m_dados->editando())
+    if (!DSFormulario().editando())
         return;
     if (QWidget* campo = primeiroCampo(m_manutencao))
         campo->setFocus(Qt::TabFocusReason);
@@ -289,14 +302,16 @@ void TfrmCadNovo::focaPrimeiroCampo()
 // ("Excluir"): it goes to "Novo" instead.
 void TfrmCadNovo::focaAposEdicao()
 {
-    if (!m_dados->editando() && novo->isEnabled())
+    if (!DSFormulario().editando() && novo->isEnabled())
         novo->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmCadNovo::aoNovo()
 {
     mostraManutencao();
-    m_dados->insere();
+    if (!DSFormulario().aberto())
+        leFormulario();
+    DSFormulario().insere();
     verificaPermissaoPendente();
     focaPrimeiroCampo();
 }
@@ -305,16 +320,46 @@ void TfrmCadNovo::aoAlterar()
 {
     if (!temRegistroAtual() || !permiteAlterar())
         return;
+    leFormulario();
     mostraManutencao();
-    m_dados->edita();
+    DSFormulario().edita();
     verificaPermissaoPendente();
     focaPrimeiroCampo();
+}
+
+// The stored row is read again, so that the list shows what the database joins to it.
+void TfrmCadNovo::aoGravar()
+{
+    db::DataSet& dados = DSFormulario();
+    if (dados.editando()) {
+        dados.grava();
+        if (!m_formulario)
+            dados.atualiza();
+        else if (m_dados->aberto())
+            m_dados->atualiza(chaveDe(dados));
+    }
+    focaAposEdicao();
+}
+
+void TfrmCadNovo::aoCancelar()
+{
+    DSFormulario().cancela();
+    if (m_formulario)
+        mostraFormularioNaLista();
+    focaAposEdicao();
+}
+
+void TfrmCadNovo::aoAtualizar()
+{
+    m_dados->atualiza();
+    if (m_formulario && Paginas->currentWidget() == m_manutencao)
+        leFormulario();
 }
 
 // A row being inserted is not stored yet: deleting it only drops the insert.
 void TfrmCadNovo::aoExcluir()
 {
-    const bool inserindo = m_dados->estado() == db::DataSet::Estado::Inserindo;
+    const bool inserindo = DSFormulario().estado() == db::DataSet::Estado::Inserindo;
     if (!inserindo && !temRegistroAtual())
         return;
     if (!temPermissao(QStringLiteral("E"))) {
@@ -327,9 +372,67 @@ void TfrmCadNovo::aoExcluir()
                                    QStringLiteral("Quorvia"), QStringLiteral("PERGUNTA")))
         return;
     if (inserindo)
-        m_dados->cancela();
+        DSFormulario().cancela();
+    else if (m_formulario)
+        excluiPeloFormulario();
     else
         m_dados->exclui();
+}
+
+QVariantMap TfrmCadNovo::chaveDe(const db::DataSet& dados) const
+{
+    QVariantMap chave;
+    for (const QString& coluna : m_chavesFormulario)
+        chave[coluna] = dados.aberto() ? dados.valor(coluna) : QVariant();
+    return chave;
+}
+
+// The form reads the grid's current row again (none: it opens empty, for a new row).
+void TfrmCadNovo::leFormulario()
+{
+    if (!m_formulario || m_formulario->editando())
+        return;
+    const QVariantMap chave = chaveDe(*m_dados);
+    for (auto it = chave.begin(); it != chave.end(); ++it)
+        m_formulario->defineParametro(it.key(), it.value());
+    m_formulario->abre();
+}
+
+// The edit page shown by its tab follows the grid's current row; while a row is being changed,
+// the grid goes back to it, so that what acts on the grid's row acts on the row shown.
+void TfrmCadNovo::sincronizaFormulario()
+{
+    if (m_formulario->estado() == db::DataSet::Estado::Editando)
+        mostraFormularioNaLista();
+    if (m_formulario->editando() || (m_formulario->aberto() && chaveDe(*m_formulario) == chaveDe(*m_dados)))
+        return;
+    leFormulario();
+}
+
+// A row the form stored during the edit (a new one that its pages needed stored) appears in the
+// list and is its current row.
+void TfrmCadNovo::mostraFormularioNaLista()
+{
+    if (m_formulario->linhaAtual() < 0 || !m_dados->aberto())
+        return;
+    const QVariantMap chave = chaveDe(*m_formulario);
+    if (chave != chaveDe(*m_dados))
+        m_dados->atualiza(chave);
+}
+
+// The form deletes the row, so that its hooks run; the list keeps its place.
+void TfrmCadNovo::excluiPeloFormulario()
+{
+    if (!m_formulario->editando())
+        leFormulario();
+    const int linha = m_dados->linhaAtual();
+    m_formulario->exclui();
+    m_dados->atualiza(QVariantMap());
+    while (linha >= m_dados->quantidade() && m_dados->temMaisLinhas())
+        m_dados->buscaMais();
+    m_dados->irPara(std::min(linha, m_dados->quantidade() - 1));
+    if (Paginas->currentWidget() == m_manutencao)
+        leFormulario();
 }
 
 }  // namespace tarvo::ui

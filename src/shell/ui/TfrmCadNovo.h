@@ -31,6 +31,9 @@ class VinculoCampos;
 //   - gives the query the filter narrows with defineConsulta({select, condicaoFixa, ordem})
 //     (or overrides Filtrar) and opens it, usually with Filtrar();
 //   - builds its widgets on paginaManutencao() and binds them with vinculo().liga(...).
+// A register whose rows are too wide to list whole gives the edit page a data set of its own
+// with defineDSFormulario (before binding its widgets): the grid's data set then only lists,
+// and the row to edit is read into the form's data set by its key.
 // The creator passes the right check (DM's Acesso) and the interaction used for messages.
 // The window frees itself when closed.
 class TfrmCadNovo : public QWidget {
@@ -44,11 +47,16 @@ public:
     QString Funcao;  // function key of the right checks
 
     db::DataSet* DSPadrao() const { return m_dados; }
+    // The data set of the edit page: the form's own, else the grid's.
+    db::DataSet& DSFormulario() const { return m_formulario ? *m_formulario : *m_dados; }
     QString Busca_campo() const;
     QString Descricao_campo_Busca() const;
 
 protected:
     void defineDSPadrao(db::DataSet& dados);
+    // The form's data set reads one row by the columns `chaves`, which its query takes as
+    // parameters of the same names; the grid's data set holds them too.
+    void defineDSFormulario(db::DataSet& formulario, const QStringList& chaves);
     void defineColunas(const QList<ColunaGrade>& colunas);
     void defineConsulta(const ConsultaFiltravel& consulta) { m_consulta = consulta; }
 
@@ -61,6 +69,9 @@ protected:
     virtual bool permiteAlterar() { return true; }
     virtual bool permiteExcluir() { return true; }
     virtual bool permiteAbrir() { return true; }
+
+    // The grid's current row on the edit page, as a double click opens it.
+    void abreDaLista();
 
     QWidget* paginaManutencao() const { return m_manutencao; }
     VinculoCampos& vinculo() { return *m_vinculo; }
@@ -103,10 +114,20 @@ private:
     void aoNovo();
     void aoAlterar();
     void aoExcluir();
+    void aoGravar();
+    void aoCancelar();
+    void aoAtualizar();
+    QVariantMap chaveDe(const db::DataSet& dados) const;
+    void leFormulario();
+    void sincronizaFormulario();
+    void mostraFormularioNaLista();
+    void excluiPeloFormulario();
 
     Interacao& m_interacao;
     VerificaAcesso m_acesso;
     db::DataSet* m_dados = nullptr;
+    db::DataSet* m_formulario = nullptr;
+    QStringList m_chavesFormulario;
     VinculoCampos* m_vinculo = nullptr;
     QWidget* m_consultaPagina = nullptr;
     QWidget* m_manutencao = nullptr;

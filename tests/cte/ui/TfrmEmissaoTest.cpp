@@ -37,7 +37,15 @@ protected:
 
     void abreJanela() { abre(trabalhadores); }
 
+    db::DataSet& lista() { return janela->cadastro().lista(); }
     db::DataSet& cte() { return janela->cadastro().cte(); }
+
+    // The text of the grid's current row in a column.
+    QString naGrade(int coluna)
+    {
+        auto* grade = filho<ui::GradeConsulta>("VisualizaConsulta");
+        return grade->model()->index(grade->currentIndex().row(), coluna).data().toString();
+    }
 
     void insereCte(int cod, const QString& colunas = {}, const QString& valores = {})
     {
@@ -96,7 +104,7 @@ TEST_F(TfrmEmissaoTest, IconesDeStatusNosSeusDeslocamentos)
                              "ENVIO_STATUS_CANCELADO, ENVIO_STATUS_EMAIL"),
               QStringLiteral("3, 'K', 'S', 'S', '135', 'S', 'S'"));
     abreJanela();
-    ASSERT_EQ(cte().quantidade(), 4);
+    ASSERT_EQ(lista().quantidade(), 4);
     // Rows newest first; bands at 5, 23, 41 and 77 pixels.
     EXPECT_EQ(colunasPintadas(3), QStringLiteral("x..."));  // unsent: stop sign
     EXPECT_EQ(colunasPintadas(2), QStringLiteral("x..x"));  // key without protocol: check and warning
@@ -152,13 +160,13 @@ TEST_F(TfrmEmissaoTest, RecusasDeAlterarExcluirEAbrir)
     insereCte(2, QStringLiteral("NUMERO, ENVIO_CHAVE, ENVIO_STATUS_TRANSMITIDA, PROTOCOLO"),
               QStringLiteral("6, 'K', 'S', '135'"));
     abreJanela();
-    ASSERT_EQ(cte().valor(QStringLiteral("COD")).toInt(), 2);
+    ASSERT_EQ(lista().valor(QStringLiteral("COD")).toInt(), 2);
     clica("alterar");
     EXPECT_FALSE(cte().editando());
     Q_EMIT filho<ui::GradeConsulta>("VisualizaConsulta")->doubleClicked({});
     EXPECT_EQ(filho<QTabWidget>("Paginas")->currentIndex(), 0);
 
-    cte().proximo();
+    lista().proximo();
     clica("excluir");
     EXPECT_EQ(mensagens(),
               (QStringList{QStringLiteral("CT-e Já Transmitido"),
@@ -178,16 +186,16 @@ TEST_F(TfrmEmissaoTest, FiltroPeloTomadorEComAspas)
     EXPECT_EQ(janela->Descricao_campo_Busca(), QStringLiteral(" Tomador"));
     digita("edtFiltro", QStringLiteral("alf"));
     clica("btnFiltro");
-    ASSERT_EQ(cte().quantidade(), 1);
-    EXPECT_EQ(cte().valor(QStringLiteral("COD")).toInt(), 1);
+    ASSERT_EQ(lista().quantidade(), 1);
+    EXPECT_EQ(lista().valor(QStringLiteral("COD")).toInt(), 1);
     digita("edtFiltro", QStringLiteral("'\"; DROP"));
     clica("btnFiltro");
-    EXPECT_EQ(cte().quantidade(), 0);
+    EXPECT_EQ(lista().quantidade(), 0);
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
     grade->escolheColunaBusca(0);  // the status column filters nothing
     digita("edtFiltro", QString());
     clica("btnFiltro");
-    EXPECT_EQ(cte().quantidade(), 0);
+    EXPECT_EQ(lista().quantidade(), 0);
 }
 
 TEST_F(TfrmEmissaoTest, CodigoDaParteECopiaDaChave)
@@ -204,7 +212,7 @@ TEST_F(TfrmEmissaoTest, CodigoDaParteECopiaDaChave)
     EXPECT_EQ(filho<QComboBox>("cbRemetente")->currentText(), QStringLiteral("ALFA"));
     clica("gravar");
     EXPECT_EQ(home.valor(QStringLiteral("SELECT COD_REMETENTE FROM CTE")).toInt(), 5);
-    EXPECT_EQ(cte().valor(QStringLiteral("NOME_REMETENTE")).toString(), QStringLiteral("ALFA"))
+    EXPECT_EQ(lista().valor(QStringLiteral("NOME_REMETENTE")).toString(), QStringLiteral("ALFA"))
         << "a lista mostra o nome gravado";
 
     janela->CopiarChave();
@@ -425,6 +433,86 @@ TEST_F(TfrmEmissaoTest, TomadorDaListaPeloIndicadorAposSalvar)
     EXPECT_EQ(coluna(7), QStringLiteral("BETA"));
     EXPECT_EQ(coluna(10), QStringLiteral("BETA"));
     EXPECT_EQ(coluna(6), QStringLiteral("ALFA"));
+}
+
+// A CT-e opened from the list with Enter: the form holds that one CT-e whole, and once saved the
+// list shows the new value on the same row.
+TEST_F(TfrmEmissaoTest, AlteracaoGravadaApareceNaLista)
+{
+    for (int cod : {1, 2, 3})
+        insereCte(cod, QStringLiteral("VALOR_PRESTACAO, OBS"), QStringLiteral("10, 'OBS %1'").arg(cod));
+    abreJanela();
+    ASSERT_TRUE(lista().localiza(QStringLiteral("COD"), 2));
+    auto* grade = filho<ui::GradeConsulta>("VisualizaConsulta");
+    grade->setFocus();
+    QTest::keyClick(grade, Qt::Key_Return);
+    EXPECT_EQ(filho<QTabWidget>("Paginas")->currentIndex(), 1);
+    EXPECT_EQ(cte().quantidade(), 1);
+    EXPECT_EQ(cte().valor(QStringLiteral("OBS")).toString(), QStringLiteral("OBS 2"));
+    filho<QTabWidget>("pgcEdicao")->setCurrentIndex(3);  // "Serviços e Impostos"
+    digita("edtValorPrestacao", QStringLiteral("250"));
+    // Back on the list, another row; the edit page shown again puts the list on its CT-e.
+    auto* paginas = filho<QTabWidget>("Paginas");
+    paginas->setCurrentIndex(0);
+    lista().proximo();
+    paginas->setCurrentIndex(1);
+    EXPECT_EQ(lista().valor(QStringLiteral("COD")).toInt(), 2);
+    clica("gravar");
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(
+        home.valor(QStringLiteral("SELECT LIST(CAST(VALOR_PRESTACAO AS INTEGER), ' ') FROM (SELECT VALOR_PRESTACAO "
+                                  "FROM CTE ORDER BY COD)"))
+            .toString(),
+        QStringLiteral("10 250 10"));
+    EXPECT_EQ(lista().valor(QStringLiteral("COD")).toInt(), 2);
+    EXPECT_EQ(naGrade(1), QStringLiteral("2"));
+    EXPECT_TRUE(naGrade(5).startsWith(QStringLiteral("250"))) << naGrade(5).toStdString();
+}
+
+// A new CT-e is the list's current row once saved, and so is one stored by leaving its first
+// page and then cancelled.
+TEST_F(TfrmEmissaoTest, NovoCteFicaAtualNaLista)
+{
+    home.executa(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, NOME_CLI) VALUES (5, 'ALFA')"));
+    insereCte(1);
+    insereCte(2);
+    abreJanela();
+    ASSERT_TRUE(lista().localiza(QStringLiteral("COD"), 1));
+    clica("novo");
+    digita("edtCodRemetente", QStringLiteral("5"));
+    clica("gravar");
+    ASSERT_EQ(lista().quantidade(), 3);
+    EXPECT_EQ(lista().valor(QStringLiteral("COD")).toInt(), 3);
+    EXPECT_EQ(naGrade(1), QStringLiteral("3"));
+    EXPECT_EQ(naGrade(6), QStringLiteral("ALFA"));
+
+    clica("novo");
+    filho<QTabWidget>("pgcEdicao")->setCurrentIndex(3);
+    ASSERT_EQ(cte().estado(), db::DataSet::Estado::Editando);
+    clica("cancelar");
+    ASSERT_EQ(lista().quantidade(), 4);
+    EXPECT_EQ(lista().valor(QStringLiteral("COD")).toInt(), 4);
+    EXPECT_EQ(naGrade(1), QStringLiteral("4"));
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+}
+
+// Deleting from the list takes the CT-e's lists with it; the list keeps its place.
+TEST_F(TfrmEmissaoTest, ExcluirDaListaApagaAsListasDoCte)
+{
+    for (int cod : {1, 2, 3}) {
+        insereCte(cod);
+        home.executa(QStringLiteral("INSERT INTO CTE_OBS_FISCO (COD_CTE, COD_EMP, ORDEM, TEXTO) VALUES (%1, 1, 1, 'T')")
+                         .arg(cod));
+    }
+    abreJanela();
+    ASSERT_TRUE(lista().localiza(QStringLiteral("COD"), 2));
+    operador.respostas = {true};
+    clica("excluir");
+    EXPECT_EQ(home.valor(QStringLiteral("SELECT LIST(COD) FROM CTE")).toString(), QStringLiteral("1,3"));
+    EXPECT_EQ(home.valor(QStringLiteral("SELECT LIST(COD_CTE) FROM CTE_OBS_FISCO")).toString(), QStringLiteral("1,3"));
+    ASSERT_EQ(lista().quantidade(), 2);
+    EXPECT_EQ(lista().valor(QStringLiteral("COD")).toInt(), 1);
+    EXPECT_EQ(naGrade(1), QStringLiteral("1"));
 }
 
 }  // namespace

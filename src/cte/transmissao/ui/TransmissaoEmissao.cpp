@@ -110,7 +110,7 @@ TransmissaoEmissao::TransmissaoEmissao(TfrmEmissao& janela, TDM& dm)
         if (cod == 0)
             return;
         QList<int> selecionados;
-        db::DataSet& lista = m_janela.cadastro().cte();
+        db::DataSet& lista = m_janela.cadastro().lista();
         for (const int linha : m_janela.linhasSelecionadas())
             selecionados << lista.valorNaLinha(linha, QStringLiteral("COD")).toInt();
         try {
@@ -129,13 +129,13 @@ TransmissaoEmissao::TransmissaoEmissao(TfrmEmissao& janela, TDM& dm)
     });
     connect(janela.botao(A::CartaCorrecao), &QPushButton::clicked, this, [this] {
         cte::AbreCartaCorrecao(m_dm, m_dm.interacao(), m_contabilidadeCarta, codigoAtual(), &m_janela);
-        m_janela.cadastro().cte().atualiza();
+        m_janela.cadastro().atualiza();
     });
 }
 
 int TransmissaoEmissao::codigoAtual() const
 {
-    db::DataSet& lista = m_janela.cadastro().cte();
+    db::DataSet& lista = m_janela.cadastro().lista();
     if (!lista.aberto() || lista.vazio())
         return 0;
     return lista.valor(QStringLiteral("COD")).toInt();
@@ -157,7 +157,7 @@ void TransmissaoEmissao::liga(TfrmEmissao::Acao acao, const std::function<void(c
                 mostraErroCte(m_dm.interacao(), e);
             }
         }
-        m_janela.cadastro().cte().atualiza();
+        m_janela.cadastro().atualiza();
     });
 }
 

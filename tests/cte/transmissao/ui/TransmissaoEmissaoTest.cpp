@@ -28,7 +28,7 @@ TEST_F(TransmissaoEmissaoTest, BotoesDaListaAgemNoCteSelecionado)
     home.executa(QStringLiteral("INSERT INTO CTE (COD, COD_EMP, MODELO) VALUES (2, 1, 0)"));
     abre(trabalhadores);
     ui::LigaTransmissao(*janela, *dm);
-    db::DataSet& lista = janela->cadastro().cte();
+    db::DataSet& lista = janela->cadastro().lista();
     ASSERT_TRUE(lista.localiza(QStringLiteral("COD"), 1));
     operador.respostas = {true};
     clica("btnInutilizar");
