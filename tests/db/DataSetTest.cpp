@@ -180,4 +180,23 @@ TEST_F(DataSetTest, LinhasLidasPorDemanda)
     EXPECT_FALSE(dados.temMaisLinhas());
 }
 
+// Going back to a row by its key reads at most one block past the rows already read: a row
+// saved outside a long list must not make the whole list be read.
+TEST_F(DataSetTest, AtualizaNaChaveLeNoMaximoUmBlocoAMais)
+{
+    for (int cod = 2; cod <= 9; ++cod)
+        banco.conexao().executa(
+            QStringLiteral("INSERT INTO CLI (COD_EMP, COD_CLI, NOME_CLI) VALUES (1, %1, 'C%1')").arg(cod));
+    dados.defineBuscaPorDemanda(2);
+    dados.abre();
+
+    dados.atualiza({{QStringLiteral("COD_EMP"), 1}, {QStringLiteral("COD_CLI"), 4}});
+    EXPECT_EQ(dados.valor(QStringLiteral("COD_CLI")).toInt(), 4);
+    EXPECT_EQ(dados.quantidade(), 4);
+
+    dados.atualiza({{QStringLiteral("COD_EMP"), 1}, {QStringLiteral("COD_CLI"), 9}});
+    EXPECT_EQ(dados.valor(QStringLiteral("COD_CLI")).toInt(), 1);
+    EXPECT_TRUE(dados.temMaisLinhas());
+}
+
 }  // namespace
